@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+// Moves single HID reports to and from the devices opened by the last hidOpen call. Callers see
+// payload bytes only; on the wire every report is report ID 0 followed by the payload.
+// Results: a byte count, 0 on timeout, -1 on error. Nothing is ever shown to the user.
+
+// Closes the devices of the previous call, then opens up to `max` devices that match; a filter
+// below 1 matches anything. Returns how many were opened.
+int hidOpen(int max, int vendor, int product, int usagePage, int usage);
+
+// Device numbers count from 0 in the order hidOpen accepted the devices; a negative number
+// addresses device 0. Lengths above 515 bytes are refused with -1.
+int hidSend(int num, const uint8_t* data, unsigned len, int timeoutMs);
+int hidReceive(int num, uint8_t* dest, unsigned cap, int timeoutMs);

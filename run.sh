@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the editor.
+#   ./run.sh                     with the real device over USB
+#   ./run.sh --virtual-device    with the simulated device instead (no hardware needed)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build >/dev/null
+cmake --build build -j "$jobs" --target lumastrand
+
+if [ "${1:-}" = "--virtual-device" ]; then
+    cmake --build build -j "$jobs" --target lumastrand_virtual_device
+    export LD_PRELOAD="$PWD/build/tools/virtual-device/liblumastrand_virtual_device.so${LD_PRELOAD:+:$LD_PRELOAD}"
+fi
+exec build/ui/lumastrand
