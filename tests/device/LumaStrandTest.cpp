@@ -12,8 +12,8 @@ namespace {
 using Bytes = vdev::Report;
 
 // LED 0 = (1, 2, 3), LED 1 = (4, 5, 6), ... LED 7 = (6, 7, 8), hold 9, fade 4.
-const SlotData exampleSlot = {1, 4, 7, 10, 13, 0, 3, 6, 2, 5, 8, 11, 14, 1, 4, 7, 3, 6,
-                              9, 12, 15, 2, 5, 8, 9,  4};
+const SlotData exampleSlot = {1, 4, 7, 10, 13, 0, 3,  6,  2, 5, 8, 11, 14,
+                              1, 4, 7, 3,  6,  9, 12, 15, 2, 5, 8, 9,  4};
 
 SlotData slotOf(unsigned seed) {
     SlotData data{};
@@ -167,8 +167,12 @@ TEST_F(Commands, MissingOrBrokenRepliesDecodeFromWhatTheReportHolds) {
         {"late reply", vdev::FaultMode::lateReply, 0, 0, {}, 0},
         {"device removed", vdev::FaultMode::vanish, 0, -1, {}, 0},
         // Bytes 0..3 came: red 0, green 0 from byte 2 and blue 0, red 1 from byte 3.
-        {"short reply", vdev::FaultMode::shortReply, 4, 4, {1, 4, 0, 0, 0, 0, 0, 0, 2, 0, 0,
-                                                            0, 0, 0, 0, 0, 3}, 76},
+        {"short reply",
+         vdev::FaultMode::shortReply,
+         4,
+         4,
+         {1, 4, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 3},
+         76},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

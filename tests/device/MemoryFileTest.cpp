@@ -21,8 +21,8 @@ TEST_F(MemoryFile, LoadsCountAndSlots) {
     std::string error;
     ASSERT_TRUE(vdev::loadMemory(in, device, error)) << error;
     EXPECT_EQ(device.slotCount(), 12);
-    const std::array<uint8_t, 26> slot75 = {1, 4, 7, 10, 13, 0, 3, 6, 2, 5, 8, 11, 14,
-                                            1, 4, 7, 3, 6, 9, 12, 15, 2, 5, 8, 9,  4};
+    const std::array<uint8_t, 26> slot75 = {1, 4, 7, 10, 13, 0, 3,  6,  2, 5, 8, 11, 14,
+                                            1, 4, 7, 3,  6,  9, 12, 15, 2, 5, 8, 9,  4};
     EXPECT_EQ(device.slot(75), slot75);
     const std::array<uint8_t, 26> red = {15, 15, 15, 15, 15, 15, 15, 15, 0, 0, 0, 0, 0,
                                          0,  0,  0,  0,  0,  0,  0,  0,  0, 0, 0, 0, 15};

@@ -140,8 +140,9 @@ TEST_F(Transport, FiltersSelectDevicesAndEachPathOpensOnce) {
                                        {{0x0001, 0x0006}});
     vdev::virtualDevice(2).setIdentity(0x1234, LUMASTRAND_PRODUCT_ID,
                                        {{LUMASTRAND_USAGE_PAGE, LUMASTRAND_USAGE}});
-    vdev::virtualDevice(3).setIdentity(LUMASTRAND_VENDOR_ID, LUMASTRAND_PRODUCT_ID,
-                                       {{0xFF00, 0x0001}, {LUMASTRAND_USAGE_PAGE, LUMASTRAND_USAGE}});
+    vdev::virtualDevice(3).setIdentity(
+        LUMASTRAND_VENDOR_ID, LUMASTRAND_PRODUCT_ID,
+        {{0xFF00, 0x0001}, {LUMASTRAND_USAGE_PAGE, LUMASTRAND_USAGE}});
     const int v = LUMASTRAND_VENDOR_ID, p = LUMASTRAND_PRODUCT_ID;
     const int page = LUMASTRAND_USAGE_PAGE, usage = LUMASTRAND_USAGE;
     const struct {
@@ -149,22 +150,17 @@ TEST_F(Transport, FiltersSelectDevicesAndEachPathOpensOnce) {
         int opened;
         std::vector<unsigned> devices;
     } cases[] = {
-        {10, 0, 0, 0, 0, 4, {0, 1, 2, 3}},
-        {10, -1, -1, -1, -1, 4, {0, 1, 2, 3}},
-        {10, v, 0, 0, 0, 3, {0, 1, 3}},
-        {10, 0, p, 0, 0, 4, {0, 1, 2, 3}},
-        {10, v, p, page, usage, 2, {0, 3}},
-        {10, 0, 0, 0x0001, 0, 1, {1}},
-        {10, 0, 0, 0xFF00, 0x0001, 1, {3}},
-        {10, 0, 0, 0, usage, 3, {0, 2, 3}},
+        {10, 0, 0, 0, 0, 4, {0, 1, 2, 3}},  {10, -1, -1, -1, -1, 4, {0, 1, 2, 3}},
+        {10, v, 0, 0, 0, 3, {0, 1, 3}},     {10, 0, p, 0, 0, 4, {0, 1, 2, 3}},
+        {10, v, p, page, usage, 2, {0, 3}}, {10, 0, 0, 0x0001, 0, 1, {1}},
+        {10, 0, 0, 0xFF00, 0x0001, 1, {3}}, {10, 0, 0, 0, usage, 3, {0, 2, 3}},
         {10, 0, 0, page, 0x0001, 0, {}}, // page and usage must come from the same entry
-        {10, v + 0x10000, 0, 0, 0, 0, {}},
-        {3, 0, 0, 0, 0, 3, {0, 1, 2}},
+        {10, v + 0x10000, 0, 0, 0, 0, {}},  {3, 0, 0, 0, 0, 3, {0, 1, 2}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "max " << c.max << " vendor " << c.vendor
-                                          << " product " << c.product << " page "
-                                          << c.usagePage << " usage " << c.usage);
+        SCOPED_TRACE(::testing::Message()
+                     << "max " << c.max << " vendor " << c.vendor << " product " << c.product
+                     << " page " << c.usagePage << " usage " << c.usage);
         for (unsigned i = 0; i < 4; ++i)
             vdev::virtualDevice(i).clearReceived();
         ASSERT_EQ(hidOpen(c.max, c.vendor, c.product, c.usagePage, c.usage), c.opened);
