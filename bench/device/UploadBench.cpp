@@ -33,6 +33,7 @@ void BM_Upload(benchmark::State& state) {
 
     using benchmark::Counter;
     // Seconds per command, and that time as a share of a 2 ms round trip (goal: 0.01 or less).
+    // Both print with SI prefixes: a ratio shown as 130u is 0.00013.
     state.counters["per_command"] =
         Counter(UPLOAD_COMMANDS, Counter::kIsIterationInvariantRate | Counter::kInvert);
     state.counters["ratio_vs_2ms"] = Counter(UPLOAD_COMMANDS * USB_ROUND_TRIP_S,
