@@ -4,8 +4,10 @@
 #include "ShiftState.h"
 
 #include <QMainWindow>
+#include <memory>
 #include <string>
 
+class GridPainter;
 class PaintBox;
 class Panel;
 class Shape;
@@ -117,6 +119,11 @@ private:
     // The swatches show the brush colours as channel * 16.
     void showLeftColor();
     void showRightColor();
+
+    std::unique_ptr<GridPainter> gridPainter;
 };
 
 extern TForm1* Form1;
+
+// Makes FormActivate act only once per run.
+extern bool activatedOnce;
