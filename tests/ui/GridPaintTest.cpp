@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -158,7 +159,10 @@ TEST_P(ActiveFrame, FramesTheActiveColumns) {
 
 INSTANTIATE_TEST_SUITE_P(Grid, ActiveFrame,
                          ::testing::Values(FrameCase{0, 33}, FrameCase{1, 48}, FrameCase{10, 183},
-                                           FrameCase{76, 1173}, FrameCase{200, -1}));
+                                           FrameCase{76, 1173}, FrameCase{200, -1}),
+                         [](const auto& info) {
+                             return "active" + std::to_string(info.param.activeSlots);
+                         });
 
 class CurrentNumber : public FormFixture, public ::testing::WithParamInterface<int> {};
 

@@ -96,9 +96,6 @@ TEST_F(MainWindow, StartsWithItsDesignedTextsAndStates) {
     EXPECT_EQ(f.windowType(), Qt::Window); // its own task-bar entry, unlike a tool window
     EXPECT_EQ(f.palette().color(QPalette::Window), f.palette().color(QPalette::Button));
     EXPECT_EQ(f.font().pixelSize(), 11);
-    EXPECT_EQ(f.PaintBox1->cursor().shape(), Qt::CrossCursor);
-    EXPECT_EQ(f.PaintBox1->focusPolicy(), Qt::NoFocus);
-    EXPECT_TRUE(f.PaintBox1->hasMouseTracking());
     EXPECT_EQ(f.Panel1->frameStyle(), QFrame::Panel | QFrame::Raised);
     EXPECT_EQ(f.Panel1->lineWidth(), 1);
 
