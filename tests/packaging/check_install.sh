@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks that exactly the listed files arrive
+# (no test programs, benchmarks or static libraries), that each icon has the size its folder
+# names, and that the desktop entry and the metainfo point at files that were installed.
+#   check_install.sh <build folder> <list of installed files>
+set -euo pipefail
+build=$1
+expected=$2
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+status=0
+fail() {
+    echo "FAIL: $*"
+    status=1
+}
+
+if ! diff -u "$expected" <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort); then
+    fail "installed files differ from $expected (- expected, + installed)"
+fi
+
+[ -x "$prefix/bin/lumastrand" ] || fail "bin/lumastrand is not executable"
+
+for png in "$prefix"/share/icons/hicolor/*x*/apps/*.png; do
+    size=$(basename "$(dirname "$(dirname "$png")")")
+    dims=${size/x/ x }
+    file -b "$png" | grep -q "^PNG image data, $dims," ||
+        fail "$png is not a $size PNG: $(file -b "$png")"
+done
+
+desktop=$(echo "$prefix"/share/applications/*.desktop)
+desktop_id=$(basename "$desktop")
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+[ "$exec_line" = lumastrand ] || fail "Exec is '$exec_line', expected the bare program name"
+[ -x "$prefix/bin/$exec_line" ] || fail "Exec names no installed program"
+ls "$prefix"/share/icons/hicolor/*/apps/"$icon".{png,svg} >/dev/null 2>&1 ||
+    fail "Icon '$icon' names no installed icon"
+
+metainfo=$(echo "$prefix"/share/metainfo/*.metainfo.xml)
+grep -q "<launchable type=\"desktop-id\">$desktop_id</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch $desktop_id"
+grep -q "<id>${desktop_id%.desktop}</id>" "$metainfo" ||
+    fail "the metainfo id differs from the desktop entry's id"
+
+exit $status
