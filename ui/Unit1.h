@@ -18,6 +18,7 @@ class QMenuBar;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
+class QString;
 
 // The main window: the sequence grid, the device panel, the colour panel, the progress bar and
 // the menu. Every action of the program is one of its handlers, run on the UI thread.
@@ -117,6 +118,12 @@ private:
     // The swatches show the brush colours as channel * 16.
     void showLeftColor();
     void showRightColor();
+
+    // Helpers of the editing, device and file commands (Unit1Editing/Device/Files.cpp).
+    void gridMouseEvent(ShiftState shift, int x, int y, bool press);
+    void paintCell(int slot, int row, int red, int green, int blue);
+    void repaintGrid();
+    void showError(const QString& text);
 };
 
 extern TForm1* Form1;
