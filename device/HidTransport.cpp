@@ -1,12 +1,146 @@
 #include "HidTransport.h"
 
-// Placeholder until the transport is written.
-int hidOpen(int, int, int, int, int) {
-    return 0;
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <hidapi.h>
+
+namespace {
+
+// Byte 0 is the report ID, bytes 1..515 the payload.
+constexpr unsigned TRANSFER_BUFFER_SIZE = 516;
+constexpr unsigned MAX_PAYLOAD = TRANSFER_BUFFER_SIZE - 1;
+
+struct HidDevice {
+    hid_device* handle;
+    int open;
+};
+
+// Devices opened by the last hidOpen, numbered from 0 in the order they were accepted.
+std::vector<HidDevice> devices;
+bool hidapiStarted = false;
+std::mutex readLock;
+std::mutex writeLock;
+
+HidDevice* hidFind(int num) {
+    if (devices.empty() || num >= int(devices.size()))
+        return nullptr;
+    return &devices[std::max(num, 0)];
 }
-int hidSend(int, const uint8_t*, unsigned, int) {
-    return -1;
+
+void hidAdd(const HidDevice& record) {
+    devices.push_back(record);
 }
-int hidReceive(int, uint8_t*, unsigned, int) {
-    return -1;
+
+void hidClose(HidDevice& record) {
+    hid_close(record.handle);
+    record.handle = nullptr;
+}
+
+void hidCloseAll() {
+    for (HidDevice& record : devices)
+        hidClose(record);
+    devices.clear();
+}
+
+// hidapi keeps its error text per device and no code; errno holds the code of the system call
+// that failed, so it is read first, before anything else can change it.
+void printLastError(hid_device* handle) {
+    const long code = errno;
+    std::string text;
+    if (const wchar_t* message = hid_error(handle)) {
+        for (; *message; ++message)
+            text += *message < 0x80 ? char(*message) : '?';
+    }
+    std::printf("err %ld: %s\n", code, text.c_str());
+}
+
+bool passes(int filter, unsigned short value) {
+    return filter < 1 || filter == value;
+}
+
+} // namespace
+
+int hidOpen(int max, int vendor, int product, int usagePage, int usage) {
+    int count = 0;
+    if (!devices.empty())
+        hidCloseAll();
+    if (max < 1)
+        return 0;
+    if (!hidapiStarted) {
+        if (hid_init() != 0)
+            return 0;
+        hidapiStarted = true;
+    }
+
+    // hidapi lists a device once per top-level usage, all entries with the same path: the
+    // device qualifies if any of its entries passes, and each path is opened at most once.
+    hid_device_info* const list = hid_enumerate(0, 0);
+    std::set<std::string> triedPaths;
+    for (const hid_device_info* info = list; info && count < max; info = info->next) {
+        if (!passes(vendor, info->vendor_id) || !passes(product, info->product_id) ||
+            !passes(usagePage, info->usage_page) || !passes(usage, info->usage))
+            continue;
+        if (!info->path || !triedPaths.insert(info->path).second)
+            continue;
+        hid_device* handle = hid_open_path(info->path);
+        if (!handle)
+            continue;
+        hidAdd({handle, 1});
+        ++count;
+    }
+    hid_free_enumeration(list);
+    return count;
+}
+
+int hidSend(int num, const uint8_t* data, unsigned len, int timeoutMs) {
+    if (len > MAX_PAYLOAD)
+        return -1;
+    HidDevice* device = hidFind(num);
+    if (!device || !device->open)
+        return -1;
+
+    // On Linux hid_write is a blocking write() to the hidraw node with no timeout of ours: it is
+    // bounded by the kernel, whose USB HID driver gives an output report (interrupt or control
+    // transfer) at most USB_CTRL_SET_TIMEOUT, 5 seconds. timeoutMs only bounds reads there.
+    (void)timeoutMs;
+    std::lock_guard lock(writeLock);
+    uint8_t staging[TRANSFER_BUFFER_SIZE];
+    staging[0] = 0;
+    if (len > 0)
+        std::memcpy(staging + 1, data, len);
+    const int n = hid_write(device->handle, staging, len + 1);
+    if (n < 0) {
+        printLastError(device->handle);
+        return -1;
+    }
+    return n == 0 ? -1 : n - 1;
+}
+
+int hidReceive(int num, uint8_t* dest, unsigned cap, int timeoutMs) {
+    if (cap > MAX_PAYLOAD)
+        return -1;
+    HidDevice* device = hidFind(num);
+    if (!device || !device->open)
+        return -1;
+
+    // hidapi delivers a report of a device without numbered reports without its ID byte, cut to
+    // the length asked for, and returns 0 when nothing came within the timeout.
+    std::lock_guard lock(readLock);
+    uint8_t staging[TRANSFER_BUFFER_SIZE];
+    const int n = hid_read_timeout(device->handle, staging, cap, timeoutMs);
+    if (n < 0) {
+        printLastError(device->handle);
+        return -1;
+    }
+    const unsigned m = std::min(unsigned(n), cap);
+    if (m > 0)
+        std::memcpy(dest, staging, m);
+    return int(m);
 }

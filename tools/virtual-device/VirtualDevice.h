@@ -1,7 +1,13 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <random>
+#include <string>
 #include <vector>
 
 // A simulated light device behind the hidapi functions, for tests and for trying the editor
@@ -14,18 +20,34 @@ enum class FaultMode {
     none,       // every request gets its reply at once
     noReply,    // requests are taken, no reply ever comes
     lateReply,  // the reply is queued only after the next read has timed out
-    shortReply, // the reply is cut to a few bytes
+    shortReply, // the reply is cut to `count` bytes (1..31)
     junkReply,  // replies are random bytes
-    vanish,     // after `afterReports` more requests, writes and reads fail as on unplugging
+    vanish,     // after `count` more requests, writes and reads fail as on unplugging
+};
+
+// One top-level collection of the device's report descriptor; hidapi lists one entry per usage.
+struct Usage {
+    uint16_t page;
+    uint16_t usage;
+};
+
+// One result of a hidapi-level transfer: a byte count, 0 on timeout, -1 with errorCode/errorText.
+struct Transfer {
+    int result = 0;
+    int errorCode = 0;
+    std::wstring errorText;
 };
 
 class VirtualDevice {
 public:
-    // Power-on state: present, 76 black slots with hold 0 and fade 4, count 1, stopped,
-    // no faults, nothing received.
+    VirtualDevice();
+
+    // Power-on state: present, openable, the light's identity, no latency, 76 black slots with
+    // hold 0 and fade 4, count 1, stopped, no faults, nothing received, nothing queued.
     void reset();
 
-    void setFault(FaultMode mode, int afterReports = 0);
+    // For shortReply `count` is the reply length, for vanish the number of requests still served.
+    void setFault(FaultMode mode, int count = 0);
 
     // Every request report received since the last reset or clearReceived, in order.
     const std::vector<Report>& received() const;
@@ -39,9 +61,75 @@ public:
 
     bool playing() const;
     std::array<uint8_t, 24> shownColors() const;
+
+    // How the device shows up on the bus. A device that is not present is not enumerated and
+    // its open handles fail; plugging it in again does not revive old handles.
+    bool present() const;
+    void setPresent(bool present);
+    void setIdentity(uint16_t vendor, uint16_t product, std::vector<Usage> usages);
+    uint16_t vendor() const;
+    uint16_t product() const;
+    std::vector<Usage> usages() const;
+    // false: opening fails with "Permission denied", as for a user without the udev rule.
+    bool openable() const;
+    void setOpenable(bool openable);
+    // Time from a request until its reply can be read.
+    void setLatency(std::chrono::milliseconds latency);
+
+    // Puts an input report in the queue as if the device had sent it unasked.
+    void queueInputReport(const std::vector<uint8_t>& bytes);
+    // Where to log every request and reply as hex lines; null for no log. Not owned.
+    void setLog(std::FILE* log);
+
+    // The hidapi functions' side. `plug` identifies the plug-in a handle was opened for.
+    uint64_t plug() const;
+    Transfer writeReport(uint64_t plug, const uint8_t* data, size_t length);
+    Transfer readReport(uint64_t plug, uint8_t* dest, size_t length, int timeoutMs);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct InputReport {
+        std::vector<uint8_t> bytes;
+        Clock::time_point due;
+    };
+
+    Report answer(const Report& request);
+    void queueReply(const Report& reply);
+    void log(char direction, const uint8_t* bytes, size_t length);
+
+    mutable std::mutex mutex;
+    bool isPresent = true;
+    bool isOpenable = true;
+    uint64_t plugCount = 0;
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    std::vector<Usage> usageList;
+    std::chrono::milliseconds latency{0};
+
+    std::array<std::array<uint8_t, 26>, 76> memory{};
+    uint8_t count = 1;
+    bool isPlaying = false;
+    std::array<uint8_t, 24> colors{};
+
+    FaultMode fault = FaultMode::none;
+    int faultCount = 0;
+    std::vector<Report> receivedReports;
+    std::deque<InputReport> inputQueue;
+    std::vector<Report> heldReplies;
+    std::minstd_rand junk;
+    std::FILE* logFile = nullptr;
 };
 
-// The device that the hidapi functions of this library serve.
+// The devices on the simulated bus, in enumeration order. At start one device, the light, is
+// present; tests change that with setDeviceCount.
 VirtualDevice& virtualDevice();
+VirtualDevice& virtualDevice(unsigned index);
+// Resets devices 0..count-1 to power-on (present) and unplugs every other device; 0 leaves the
+// bus empty.
+void setDeviceCount(unsigned count);
+// How many devices were ever put on the bus, present or not.
+unsigned busSize();
+// hidapi handles currently open on the simulated bus.
+int openHandleCount();
 
 } // namespace vdev

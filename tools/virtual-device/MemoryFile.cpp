@@ -1,0 +1,103 @@
+#include "MemoryFile.h"
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace vdev {
+namespace {
+
+using SlotValues = std::array<uint8_t, 26>;
+
+std::optional<uint8_t> hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return uint8_t(c - '0');
+    if (c >= 'A' && c <= 'F')
+        return uint8_t(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f')
+        return uint8_t(c - 'a' + 10);
+    return std::nullopt;
+}
+
+// "<24 colour digits, red green blue of LED 0..7> <hold digit> <fade digit>"
+std::optional<SlotValues> parseSlotValues(const std::string& colours, const std::string& hold,
+                                          const std::string& fade) {
+    if (colours.size() != 24 || hold.size() != 1 || fade.size() != 1)
+        return std::nullopt;
+    SlotValues values{};
+    for (unsigned n = 0; n < 24; ++n) {
+        const auto digit = hexDigit(colours[n]);
+        if (!digit)
+            return std::nullopt;
+        values[(n % 3) * 8 + n / 3] = *digit;
+    }
+    const auto holdDigit = hexDigit(hold[0]);
+    const auto fadeDigit = hexDigit(fade[0]);
+    if (!holdDigit || !fadeDigit)
+        return std::nullopt;
+    values[24] = *holdDigit;
+    values[25] = *fadeDigit;
+    return values;
+}
+
+} // namespace
+
+bool loadMemory(std::istream& in, VirtualDevice& device, std::string& error) {
+    std::optional<int> count;
+    std::map<unsigned, SlotValues> slots;
+    std::string line;
+    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::istringstream words(line);
+        std::string keyword;
+        if (!(words >> keyword) || keyword[0] == '#')
+            continue;
+
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        std::string extra;
+        if (keyword == "count") {
+            int value = 0;
+            if (!(words >> value) || value < 0 || value > 255 || words >> extra) {
+                error = where + "expected \"count <0..255>\"";
+                return false;
+            }
+            count = value;
+        } else if (keyword == "slot") {
+            int index = -1;
+            std::string colours, hold, fade;
+            std::optional<SlotValues> values;
+            if (words >> index >> colours >> hold >> fade && !(words >> extra))
+                values = parseSlotValues(colours, hold, fade);
+            if (index < 0 || index >= 76 || !values) {
+                error = where + "expected \"slot <0..75> <24 hex digits> <hold> <fade>\"";
+                return false;
+            }
+            slots[unsigned(index)] = *values;
+        } else {
+            error = where + "unknown keyword \"" + keyword + "\"";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = "read error";
+        return false;
+    }
+    if (count)
+        device.setSlotCount(uint8_t(*count));
+    for (const auto& [index, values] : slots)
+        device.setSlot(index, values);
+    return true;
+}
+
+bool loadMemoryFile(const std::string& path, VirtualDevice& device, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot open the file";
+        return false;
+    }
+    return loadMemory(file, device, error);
+}
+
+} // namespace vdev

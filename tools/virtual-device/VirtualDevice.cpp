@@ -1,0 +1,367 @@
+#include "VirtualDevice.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <thread>
+
+#include "DeviceIds.h"
+
+namespace vdev {
+namespace {
+
+constexpr uint8_t SHOW_COLORS = 0x00;
+constexpr uint8_t PLAY = 0x02;
+constexpr uint8_t STOP = 0x03;
+constexpr uint8_t WRITE_SLOT_COUNT = 0x04;
+constexpr uint8_t READ_SLOT_COUNT = 0x05;
+constexpr uint8_t WRITE_SLOT = 0x06;
+constexpr uint8_t READ_SLOT = 0x07;
+
+constexpr unsigned SLOTS = 76;
+constexpr uint8_t POWER_ON_FADE = 4;
+
+// The firmware keeps a slot as red 0..7, green 0..7, blue 0..7, hold, fade; on the wire the
+// 24 colours go LED by LED (red, green, blue of LED 0, then LED 1, ...), two per byte from
+// byte 2, high nibble first, with hold and fade in byte 14.
+unsigned memoryIndexOfWireColour(unsigned n) {
+    return (n % 3) * 8 + n / 3;
+}
+
+void storePackedSlot(const Report& request, std::array<uint8_t, 26>& values) {
+    for (unsigned n = 0; n < 24; ++n) {
+        const uint8_t byte = request[2 + n / 2];
+        values[memoryIndexOfWireColour(n)] = n % 2 == 0 ? byte >> 4 : byte & 0x0F;
+    }
+    values[24] = request[14] >> 4;
+    values[25] = request[14] & 0x0F;
+}
+
+void loadPackedSlot(const std::array<uint8_t, 26>& values, Report& reply) {
+    for (unsigned n = 0; n < 24; ++n) {
+        const uint8_t value = values[memoryIndexOfWireColour(n)] & 0x0F;
+        uint8_t& byte = reply[2 + n / 2];
+        byte = n % 2 == 0 ? uint8_t(value << 4) : uint8_t(byte | value);
+    }
+    reply[14] = uint8_t((values[24] & 0x0F) << 4 | (values[25] & 0x0F));
+}
+
+Transfer removed() {
+    return {-1, ENODEV, L"No such device"};
+}
+
+} // namespace
+
+VirtualDevice::VirtualDevice() {
+    reset();
+}
+
+void VirtualDevice::reset() {
+    std::lock_guard lock(mutex);
+    isPresent = true;
+    isOpenable = true;
+    ++plugCount;
+    vendorId = LUMASTRAND_VENDOR_ID;
+    productId = LUMASTRAND_PRODUCT_ID;
+    usageList = {{LUMASTRAND_USAGE_PAGE, LUMASTRAND_USAGE}};
+    latency = std::chrono::milliseconds(0);
+    for (auto& values : memory) {
+        values.fill(0);
+        values[25] = POWER_ON_FADE;
+    }
+    count = 1;
+    isPlaying = false;
+    colors.fill(0);
+    fault = FaultMode::none;
+    faultCount = 0;
+    receivedReports.clear();
+    inputQueue.clear();
+    heldReplies.clear();
+    junk.seed(1);
+}
+
+void VirtualDevice::setFault(FaultMode mode, int count) {
+    std::lock_guard lock(mutex);
+    fault = mode;
+    faultCount = count;
+}
+
+const std::vector<Report>& VirtualDevice::received() const {
+    return receivedReports;
+}
+
+void VirtualDevice::clearReceived() {
+    std::lock_guard lock(mutex);
+    receivedReports.clear();
+}
+
+std::array<uint8_t, 26> VirtualDevice::slot(unsigned index) const {
+    std::lock_guard lock(mutex);
+    return index < SLOTS ? memory[index] : std::array<uint8_t, 26>{};
+}
+
+void VirtualDevice::setSlot(unsigned index, const std::array<uint8_t, 26>& values) {
+    std::lock_guard lock(mutex);
+    if (index < SLOTS)
+        memory[index] = values;
+}
+
+uint8_t VirtualDevice::slotCount() const {
+    std::lock_guard lock(mutex);
+    return count;
+}
+
+void VirtualDevice::setSlotCount(uint8_t newCount) {
+    std::lock_guard lock(mutex);
+    count = newCount;
+}
+
+bool VirtualDevice::playing() const {
+    std::lock_guard lock(mutex);
+    return isPlaying;
+}
+
+std::array<uint8_t, 24> VirtualDevice::shownColors() const {
+    std::lock_guard lock(mutex);
+    return colors;
+}
+
+bool VirtualDevice::present() const {
+    std::lock_guard lock(mutex);
+    return isPresent;
+}
+
+void VirtualDevice::setPresent(bool newPresent) {
+    std::lock_guard lock(mutex);
+    if (newPresent != isPresent)
+        ++plugCount;
+    isPresent = newPresent;
+}
+
+void VirtualDevice::setIdentity(uint16_t vendor, uint16_t product, std::vector<Usage> usages) {
+    std::lock_guard lock(mutex);
+    vendorId = vendor;
+    productId = product;
+    usageList = std::move(usages);
+}
+
+uint16_t VirtualDevice::vendor() const {
+    std::lock_guard lock(mutex);
+    return vendorId;
+}
+
+uint16_t VirtualDevice::product() const {
+    std::lock_guard lock(mutex);
+    return productId;
+}
+
+std::vector<Usage> VirtualDevice::usages() const {
+    std::lock_guard lock(mutex);
+    return usageList;
+}
+
+bool VirtualDevice::openable() const {
+    std::lock_guard lock(mutex);
+    return isOpenable;
+}
+
+void VirtualDevice::setOpenable(bool newOpenable) {
+    std::lock_guard lock(mutex);
+    isOpenable = newOpenable;
+}
+
+void VirtualDevice::setLatency(std::chrono::milliseconds newLatency) {
+    std::lock_guard lock(mutex);
+    latency = newLatency;
+}
+
+void VirtualDevice::queueInputReport(const std::vector<uint8_t>& bytes) {
+    std::lock_guard lock(mutex);
+    inputQueue.push_back({bytes, Clock::now()});
+}
+
+void VirtualDevice::setLog(std::FILE* log) {
+    std::lock_guard lock(mutex);
+    logFile = log;
+}
+
+uint64_t VirtualDevice::plug() const {
+    std::lock_guard lock(mutex);
+    return plugCount;
+}
+
+// data[0] is the report ID; the device has no numbered reports, so only 0 is valid. Bytes past
+// the 32-byte report are dropped, as a device endpoint would.
+Transfer VirtualDevice::writeReport(uint64_t handlePlug, const uint8_t* data, size_t length) {
+    std::lock_guard lock(mutex);
+    if (!isPresent || handlePlug != plugCount)
+        return removed();
+    if (length < 1 || data[0] != 0)
+        return {-1, EINVAL, L"Invalid argument"};
+
+    Report request{};
+    std::copy_n(data + 1, std::min(length - 1, request.size()), request.begin());
+    log('>', request.data(), request.size());
+    receivedReports.push_back(request);
+
+    if (fault == FaultMode::vanish) {
+        if (faultCount <= 0) {
+            isPresent = false;
+            ++plugCount;
+            receivedReports.pop_back();
+            return removed();
+        }
+        --faultCount;
+    }
+
+    const Report reply = answer(request);
+    switch (fault) {
+    case FaultMode::noReply:
+        break;
+    case FaultMode::lateReply:
+        heldReplies.push_back(reply);
+        break;
+    case FaultMode::shortReply: {
+        const size_t cut = std::clamp(faultCount, 1, int(reply.size()) - 1);
+        inputQueue.push_back({{reply.begin(), reply.begin() + cut}, Clock::now() + latency});
+        break;
+    }
+    case FaultMode::junkReply: {
+        Report noise;
+        for (auto& byte : noise)
+            byte = uint8_t(junk());
+        queueReply(noise);
+        break;
+    }
+    case FaultMode::none:
+    case FaultMode::vanish:
+        queueReply(reply);
+        break;
+    }
+    return {int(length), 0, {}};
+}
+
+Transfer VirtualDevice::readReport(uint64_t handlePlug, uint8_t* dest, size_t length,
+                                   int timeoutMs) {
+    std::unique_lock lock(mutex);
+    if (!isPresent || handlePlug != plugCount)
+        return removed();
+
+    // An empty queue times out at once instead of waiting the timeout out, which keeps tests
+    // fast; only a reply still travelling (latency) is waited for, up to the timeout.
+    if (!inputQueue.empty()) {
+        const auto due = inputQueue.front().due;
+        const auto now = Clock::now();
+        const auto limit = timeoutMs < 0 ? due : now + std::chrono::milliseconds(timeoutMs);
+        if (due > now) {
+            lock.unlock();
+            std::this_thread::sleep_until(std::min(due, limit));
+            lock.lock();
+            if (!isPresent || handlePlug != plugCount)
+                return removed();
+        }
+        if (!inputQueue.empty() && inputQueue.front().due <= Clock::now()) {
+            InputReport report = std::move(inputQueue.front());
+            inputQueue.pop_front();
+            const size_t n = std::min(length, report.bytes.size());
+            std::copy_n(report.bytes.begin(), n, dest);
+            log('<', report.bytes.data(), report.bytes.size());
+            return {int(n), 0, {}};
+        }
+    }
+
+    // The read timed out: now the late replies arrive, too late for the command that waited.
+    for (const Report& reply : heldReplies)
+        inputQueue.push_back({{reply.begin(), reply.end()}, Clock::now()});
+    heldReplies.clear();
+    return {0, 0, {}};
+}
+
+// The reply echoes the request; reads fill in what the editor reads back.
+Report VirtualDevice::answer(const Report& request) {
+    Report reply = request;
+    switch (request[0]) {
+    case SHOW_COLORS:
+        for (unsigned led = 0; led < 8; ++led)
+            for (unsigned channel = 0; channel < 3; ++channel)
+                colors[channel * 8 + led] = request[1 + 3 * led + channel];
+        break;
+    case PLAY:
+        isPlaying = true;
+        break;
+    case STOP:
+        isPlaying = false;
+        break;
+    case WRITE_SLOT_COUNT:
+        count = request[1];
+        break;
+    case READ_SLOT_COUNT:
+        reply[1] = count;
+        break;
+    case WRITE_SLOT:
+        if (request[1] < SLOTS)
+            storePackedSlot(request, memory[request[1]]);
+        break;
+    case READ_SLOT:
+        if (request[1] < SLOTS)
+            loadPackedSlot(memory[request[1]], reply);
+        break;
+    default:
+        break;
+    }
+    return reply;
+}
+
+void VirtualDevice::queueReply(const Report& reply) {
+    inputQueue.push_back({{reply.begin(), reply.end()}, Clock::now() + latency});
+}
+
+void VirtualDevice::log(char direction, const uint8_t* bytes, size_t length) {
+    if (!logFile)
+        return;
+    std::fputc(direction, logFile);
+    for (size_t i = 0; i < length; ++i)
+        std::fprintf(logFile, " %02X", bytes[i]);
+    std::fputc('\n', logFile);
+    std::fflush(logFile);
+}
+
+namespace {
+
+std::deque<VirtualDevice>& bus() {
+    // Devices are never destroyed, so handles opened on them stay safe to use (and fail once
+    // their device is unplugged).
+    static std::deque<VirtualDevice> devices(1);
+    return devices;
+}
+
+} // namespace
+
+VirtualDevice& virtualDevice() {
+    return virtualDevice(0);
+}
+
+VirtualDevice& virtualDevice(unsigned index) {
+    auto& devices = bus();
+    while (devices.size() <= index) {
+        devices.emplace_back();
+        devices.back().setPresent(false);
+    }
+    return devices[index];
+}
+
+unsigned busSize() {
+    return unsigned(bus().size());
+}
+
+void setDeviceCount(unsigned count) {
+    auto& devices = bus();
+    for (unsigned i = 0; i < std::max<size_t>(count, devices.size()); ++i) {
+        if (i < count)
+            virtualDevice(i).reset();
+        else
+            devices[i].setPresent(false);
+    }
+}
+
+} // namespace vdev

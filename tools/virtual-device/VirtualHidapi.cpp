@@ -1,0 +1,184 @@
+// The hidapi functions the device layer calls, served by the simulated bus instead of hidraw.
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <mutex>
+#include <string>
+
+#include <hidapi.h>
+
+#include "VirtualDevice.h"
+
+struct hid_device_ {
+    vdev::VirtualDevice* device;
+    uint64_t plug;
+    bool nonBlocking;
+    std::wstring error;
+};
+
+namespace {
+
+constexpr const char* PATH_PREFIX = "vdev:";
+
+std::atomic<int> openHandles{0};
+std::mutex globalErrorMutex;
+std::wstring globalError;
+
+void setGlobalError(int code, const wchar_t* text) {
+    std::lock_guard lock(globalErrorMutex);
+    globalError = text;
+    errno = code;
+}
+
+wchar_t* copyWide(const wchar_t* text) {
+    const size_t size = (std::wcslen(text) + 1) * sizeof(wchar_t);
+    return static_cast<wchar_t*>(std::memcpy(std::malloc(size), text, size));
+}
+
+// Frees like hid_free_enumeration, so a caller may mix both.
+hid_device_info* newInfo(unsigned index, const vdev::VirtualDevice& device, vdev::Usage usage) {
+    auto* info = static_cast<hid_device_info*>(std::calloc(1, sizeof(hid_device_info)));
+    info->path = strdup((PATH_PREFIX + std::to_string(index)).c_str());
+    info->vendor_id = device.vendor();
+    info->product_id = device.product();
+    info->serial_number = copyWide(std::to_wstring(index + 1).c_str());
+    info->release_number = 0x0100;
+    info->manufacturer_string = copyWide(L"Virtual");
+    info->product_string = copyWide(L"Virtual light device");
+    info->usage_page = usage.page;
+    info->usage = usage.usage;
+    info->interface_number = 0;
+    info->bus_type = HID_API_BUS_USB;
+    return info;
+}
+
+int finish(hid_device* dev, const vdev::Transfer& transfer) {
+    if (transfer.result < 0) {
+        dev->error = transfer.errorText;
+        errno = transfer.errorCode;
+    } else {
+        dev->error.clear();
+    }
+    return transfer.result;
+}
+
+} // namespace
+
+namespace vdev {
+
+int openHandleCount() {
+    return openHandles.load();
+}
+
+} // namespace vdev
+
+extern "C" {
+
+int HID_API_EXPORT hid_init(void) {
+    return 0;
+}
+
+int HID_API_EXPORT hid_exit(void) {
+    return 0;
+}
+
+hid_device_info* HID_API_EXPORT hid_enumerate(unsigned short vendor_id, unsigned short product_id) {
+    hid_device_info* first = nullptr;
+    hid_device_info** tail = &first;
+    for (unsigned index = 0; index < vdev::busSize(); ++index) {
+        vdev::VirtualDevice& device = vdev::virtualDevice(index);
+        if (!device.present())
+            continue;
+        if ((vendor_id && device.vendor() != vendor_id) ||
+            (product_id && device.product() != product_id))
+            continue;
+        for (const vdev::Usage& usage : device.usages()) {
+            *tail = newInfo(index, device, usage);
+            tail = &(*tail)->next;
+        }
+    }
+    return first;
+}
+
+void HID_API_EXPORT hid_free_enumeration(hid_device_info* devs) {
+    while (devs) {
+        hid_device_info* next = devs->next;
+        std::free(devs->path);
+        std::free(devs->serial_number);
+        std::free(devs->manufacturer_string);
+        std::free(devs->product_string);
+        std::free(devs);
+        devs = next;
+    }
+}
+
+hid_device* HID_API_EXPORT hid_open_path(const char* path) {
+    const size_t prefixLength = std::strlen(PATH_PREFIX);
+    if (!path || std::strncmp(path, PATH_PREFIX, prefixLength) != 0) {
+        setGlobalError(ENOENT, L"No such file or directory");
+        return nullptr;
+    }
+    char* end = nullptr;
+    const unsigned long index = std::strtoul(path + prefixLength, &end, 10);
+    if (*end != '\0' || index >= vdev::busSize()) {
+        setGlobalError(ENOENT, L"No such file or directory");
+        return nullptr;
+    }
+    vdev::VirtualDevice& device = vdev::virtualDevice(unsigned(index));
+    if (!device.present()) {
+        setGlobalError(ENOENT, L"No such file or directory");
+        return nullptr;
+    }
+    if (!device.openable()) {
+        setGlobalError(EACCES, L"Permission denied");
+        return nullptr;
+    }
+    ++openHandles;
+    return new hid_device_{&device, device.plug(), false, {}};
+}
+
+hid_device* HID_API_EXPORT hid_open(unsigned short vendor_id, unsigned short product_id,
+                                    const wchar_t*) {
+    hid_device_info* devs = hid_enumerate(vendor_id, product_id);
+    hid_device* dev = devs ? hid_open_path(devs->path) : nullptr;
+    if (!devs)
+        setGlobalError(ENOENT, L"No HID devices with requested VID/PID found in the system.");
+    hid_free_enumeration(devs);
+    return dev;
+}
+
+int HID_API_EXPORT hid_write(hid_device* dev, const unsigned char* data, size_t length) {
+    return finish(dev, dev->device->writeReport(dev->plug, data, length));
+}
+
+int HID_API_EXPORT hid_read_timeout(hid_device* dev, unsigned char* data, size_t length,
+                                    int milliseconds) {
+    return finish(dev, dev->device->readReport(dev->plug, data, length, milliseconds));
+}
+
+int HID_API_EXPORT hid_read(hid_device* dev, unsigned char* data, size_t length) {
+    return hid_read_timeout(dev, data, length, dev->nonBlocking ? 0 : -1);
+}
+
+int HID_API_EXPORT hid_set_nonblocking(hid_device* dev, int nonblock) {
+    dev->nonBlocking = nonblock != 0;
+    return 0;
+}
+
+void HID_API_EXPORT hid_close(hid_device* dev) {
+    if (!dev)
+        return;
+    --openHandles;
+    delete dev;
+}
+
+const wchar_t* HID_API_EXPORT hid_error(hid_device* dev) {
+    if (dev)
+        return dev->error.empty() ? L"Success" : dev->error.c_str();
+    std::lock_guard lock(globalErrorMutex);
+    return globalError.empty() ? L"Success" : globalError.c_str();
+}
+
+} // extern "C"
