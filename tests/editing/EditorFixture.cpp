@@ -120,7 +120,8 @@ ModalDriver::Step ModalDriver::chooseFile(const QString& path) {
             return;
         }
         dialog->selectFile(path);
-        dialog->accept();
+        // As the dialog's own button does: it checks the name the way the user would meet it.
+        static_cast<QDialog*>(dialog)->accept();
     };
 }
 

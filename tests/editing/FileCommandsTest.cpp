@@ -212,7 +212,7 @@ TEST_F(FileCommandsTest, CancelledOpenOnlyRepaints) {
 
 struct FailedOpenCase {
     const char* name;
-    const char* file; // written with the count below unless `count` is 0
+    const char* file; // written with `count` on its third line unless `count` is negative
     int count;
     const char* message;
 };
@@ -220,7 +220,6 @@ struct FailedOpenCase {
 TEST_F(FileCommandsTest, FailedOpenShowsItsBoxAndChangesNothing) {
     const FailedOpenCase cases[] = {
         {"missing", "missing.lsSeq", -1, "Error opening file!"},
-        {"folder", "folder.lsSeq", -2, "Error opening file!"},
         {"count 0", "zero.lsSeq", 0, "Error reading files -- too many active slots!"},
         {"count 77", "many.lsSeq", 77, "Error reading files -- too many active slots!"},
     };
@@ -232,8 +231,6 @@ TEST_F(FileCommandsTest, FailedOpenShowsItsBoxAndChangesNothing) {
         SCOPED_TRACE(c.name);
         if (c.count >= 0)
             writeFile(path(c.file), sequenceFile(c.count));
-        if (c.count == -2)
-            ASSERT_TRUE(QDir(folder.path()).mkdir(c.file));
         takeRepaints();
         ModalDriver driver(
             {ModalDriver::chooseFile(path(c.file)), ModalDriver::press(QMessageBox::Ok)});

@@ -320,10 +320,12 @@ TEST_P(PressTest, FollowsThePressTable) {
     EXPECT_EQ(right(), c.picked == Picked::rightColor ? CELL_COLOR : RIGHT_COLOR);
     // The scroll bars follow a left pick only.
     EXPECT_EQ(scrollBars(), left());
-    if (c.picked == Picked::leftColor)
+    if (c.picked == Picked::leftColor) {
         EXPECT_EQ(swatch(form->colorShapeLeft), shown(CELL_COLOR));
-    if (c.picked == Picked::rightColor)
+    }
+    if (c.picked == Picked::rightColor) {
         EXPECT_EQ(swatch(form->colorShapeRight), shown(CELL_COLOR));
+    }
 
     EXPECT_EQ(form->currentSlot, c.row == NUMBER_ROW ? SLOT : 0);
     EXPECT_EQ(form->headerDrag, c.row == NUMBER_ROW);
