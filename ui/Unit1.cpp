@@ -1,21 +1,254 @@
 #include "Unit1.h"
 
+#include "EditorFont.h"
+#include "FormWheelRouter.h"
 #include "GridGeometry.h"
+#include "GridPainter.h"
+#include "PaintBox.h"
+#include "Panel.h"
+#include "ScreenColor.h"
+#include "Shape.h"
+#include "TimeCode.h"
+#include "TimeComboCompletion.h"
+#include "Unit2.h"
 
-// Placeholder until the window is built.
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
+
 TForm1* Form1 = nullptr;
+bool activatedOnce = false;
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {}
+namespace {
+
+const char* const CAPTION = "USB LumaStrand - Sequence Creator v1.11";
+const char* const SEQUENCE_FILTER = "LumaStrand Sequence (*.lsSeq)";
+
+constexpr int CLIENT_WIDTH = 1196;
+constexpr int CLIENT_HEIGHT = 308;
+
+QPushButton* makeButton(const char* text, QWidget* parent, int left, int top, int width,
+                        int height) {
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    button->setGeometry(left, top, width, height);
+    return button;
+}
+
+QScrollBar* makeChannelScrollBar(QWidget* parent, int top) {
+    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    bar->setGeometry(103, top, 289, 16);
+    bar->setRange(0, 15);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->setValue(0);
+    bar->setFocusPolicy(Qt::StrongFocus);
+    return bar;
+}
+
+Shape* makeShape(QWidget* parent, int left, int top, int width, int height, const QColor& color) {
+    auto* shape = new Shape(parent);
+    shape->setGeometry(left, top, width, height);
+    shape->setBrushColor(color);
+    return shape;
+}
+
+QFileDialog* makeSequenceDialog(QWidget* parent, QFileDialog::AcceptMode mode) {
+    auto* dialog = new QFileDialog(parent);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilter(QString::fromLatin1(SEQUENCE_FILTER));
+    dialog->setAcceptMode(mode);
+    // Open reports a missing file itself and Save As asks before replacing, so the dialogs
+    // check nothing.
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    return dialog;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QString::fromLatin1(CAPTION));
+    setFont(editorFont());
+    QPalette buttonFace = palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    setPalette(buttonFace);
+
+    auto* client = new QWidget(this);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    PaintBox1 = new PaintBox(client);
+    PaintBox1->setGeometry(1, 1, GRID_WIDTH, GRID_HEIGHT);
+    Panel1 = new Panel(client);
+    Panel1->setGeometry(535, 191, 657, 114);
+    Panel2 = new Panel(client);
+    Panel2->setGeometry(1, 191, 528, 114);
+    // Created after Panel2, so it lies over it, flush with the device buttons.
+    ProgressBar1 = new QProgressBar(client);
+    ProgressBar1->setGeometry(272, 197, 233, 16);
+    ProgressBar1->setRange(0, int(SLOT_COUNT));
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
+    colorShapeRight = makeShape(Panel1, 25, 24, 41, 41, Qt::white);
+    colorShapeLeft = makeShape(Panel1, 17, 9, 41, 41, Qt::white);
+    Shape1 = makeShape(Panel1, 80, 9, 17, 16, QColor(255, 0, 0));
+    Shape2 = makeShape(Panel1, 80, 31, 17, 16, QColor(0, 255, 0));
+    Shape3 = makeShape(Panel1, 80, 53, 17, 16, QColor(0, 0, 255));
+    Label1 = new QLabel(QStringLiteral("Fade / Hold Time"), Panel1);
+    Label1->setGeometry(161, 86, 80, 13);
+    redScrollBar = makeChannelScrollBar(Panel1, 9);
+    greenScrollBar = makeChannelScrollBar(Panel1, 31);
+    blueScrollBar = makeChannelScrollBar(Panel1, 53);
+    applyToSelectedButton =
+        makeButton("Apply Main Color To Selected Slots", Panel1, 408, 79, 225, 22);
+    swapButton = makeButton("Swap Colors", Panel1, 17, 82, 88, 23);
+    timeComboBox = new QComboBox(Panel1);
+    timeComboBox->setGeometry(247, 83, 145, 21);
+    for (const char* label : TIME_CODE_LABELS)
+        timeComboBox->addItem(QString::fromLatin1(label));
+    enableItemCompletion(timeComboBox);
+    timeComboBox->setCurrentIndex(0);
+    markAsLastSlotButton =
+        makeButton("Make This The Last Slot In The Sequence", Panel1, 408, 11, 225, 22);
+    selectAllSlotsButton = makeButton("Select All", Panel1, 408, 51, 225, 22);
+
+    Button1 = makeButton("Connect To USB LumaStrand", Panel2, 16, 16, 233, 81);
+    playButton = makeButton("Play", Panel2, 271, 88, 82, 20);
+    stopButton = makeButton("Stop", Panel2, 422, 88, 82, 20);
+    uploadButton = makeButton("Upload Sequence To LumaStrand", Panel2, 271, 58, 233, 24);
+    downloadButton = makeButton("Download Sequence From LumaStrand", Panel2, 271, 28, 233, 24);
+    for (QPushButton* button : {playButton, stopButton, uploadButton, downloadButton})
+        button->setEnabled(false);
+
+    MainMenu1 = new QMenuBar(this);
+    setMenuBar(MainMenu1);
+    File1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    New1 = File1->addAction(QStringLiteral("&New"));
+    Open1 = File1->addAction(QStringLiteral("&Open..."));
+    Save1 = File1->addAction(QStringLiteral("&Save"));
+    SaveAs1 = File1->addAction(QStringLiteral("Save &As..."));
+    N2 = File1->addSeparator();
+    Exit1 = File1->addAction(QStringLiteral("E&xit"));
+    Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
+    About1 = Help1->addAction(QStringLiteral("&About..."));
+
+    SaveDialog1 = makeSequenceDialog(this, QFileDialog::AcceptSave);
+    OpenDialog1 = makeSequenceDialog(this, QFileDialog::AcceptOpen);
+
+    QWidget* tabOrder[] = {
+        redScrollBar,  greenScrollBar, blueScrollBar,        applyToSelectedButton,
+        swapButton,    timeComboBox,   markAsLastSlotButton, selectAllSlotsButton,
+        Button1,       playButton,     stopButton,           uploadButton,
+        downloadButton};
+    for (size_t i = 0; i + 1 < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    // Taken when the window first becomes active, so that the arrow keys move the red bar.
+    redScrollBar->setFocus();
+
+    PaintBox1->onPaint = [this] { PaintBox1Paint(); };
+    PaintBox1->onMouseDown = [this](ShiftState shift, int x, int y) {
+        PaintBox1MouseDown(shift, x, y);
+    };
+    PaintBox1->onMouseMove = [this](ShiftState shift, int x, int y) {
+        PaintBox1MouseMove(shift, x, y);
+    };
+    PaintBox1->onMouseUp = [this] { PaintBox1MouseUp(); };
+    new FormWheelRouter(this, [this](int delta, bool& handled) { FormMouseWheel(delta, handled); });
+
+    for (QScrollBar* bar : {redScrollBar, greenScrollBar, blueScrollBar})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { changeColorScrollbar(); });
+    connect(applyToSelectedButton, &QPushButton::clicked, this,
+            [this] { applyToSelectedButtonClick(); });
+    connect(swapButton, &QPushButton::clicked, this, [this] { swapButtonClick(); });
+    connect(markAsLastSlotButton, &QPushButton::clicked, this,
+            [this] { markAsLastSlotButtonClick(); });
+    connect(selectAllSlotsButton, &QPushButton::clicked, this,
+            [this] { selectAllSlotsButtonClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(playButton, &QPushButton::clicked, this, [this] { playButtonClick(); });
+    connect(stopButton, &QPushButton::clicked, this, [this] { stopButtonClick(); });
+    connect(uploadButton, &QPushButton::clicked, this, [this] { uploadButtonClick(); });
+    connect(downloadButton, &QPushButton::clicked, this, [this] { downloadButtonClick(); });
+    connect(New1, &QAction::triggered, this, [this] { New1Click(); });
+    connect(Open1, &QAction::triggered, this, [this] { Open1Click(); });
+    connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
+    connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
+    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+    connect(About1, &QAction::triggered, this, [this] { About1Click(); });
+
+    gridPainter = std::make_unique<GridPainter>(PaintBox1->font());
+
+    fileName.clear();
+    currentSlot = 0;
+    resize(CLIENT_WIDTH, CLIENT_HEIGHT + MainMenu1->sizeHint().height());
+}
+
 TForm1::~TForm1() = default;
-void TForm1::updateCaption() {}
+
+void TForm1::updateCaption() {
+    QString caption = QString::fromLatin1(CAPTION);
+    if (!fileName.empty())
+        caption += QStringLiteral(" (") + QString::fromLocal8Bit(fileName) + QStringLiteral(")");
+    setWindowTitle(caption);
+}
+
 bool TForm1::hitTest(int x, int y, int& slot, int& row) const {
     return gridHitTest(x, y, slot, row);
 }
-void TForm1::FormActivate() {}
-void TForm1::PaintBox1Paint() {}
-void TForm1::About1Click() {}
+
+void TForm1::FormActivate() {
+    if (activatedOnce)
+        return;
+    syncingScrollBars = true;
+    leftRed = leftGreen = leftBlue = 15;
+    redScrollBar->setValue(leftRed);
+    greenScrollBar->setValue(leftGreen);
+    blueScrollBar->setValue(leftBlue);
+    rightRed = rightGreen = rightBlue = 0;
+    showLeftColor();
+    showRightColor();
+    activatedOnce = true;
+    syncingScrollBars = false;
+}
+
+void TForm1::PaintBox1Paint() {
+    QPainter* canvas = PaintBox1->canvas();
+    // Outside a paint event there is no canvas: drawing then means repainting the box.
+    if (!canvas) {
+        PaintBox1->repaint();
+        return;
+    }
+    gridPainter->paint(*canvas, sequenceTable, currentSlot);
+}
+
+void TForm1::About1Click() {
+    if (!Form2)
+        return;
+    Form2->RichEdit1->setFocus();
+    Form2->exec();
+}
+
 bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
     return QMainWindow::event(event);
 }
-void TForm1::showLeftColor() {}
-void TForm1::showRightColor() {}
+
+void TForm1::showLeftColor() {
+    colorShapeLeft->setBrushColor(
+        fromScreenColor(channelsToScreenColor(leftRed, leftGreen, leftBlue)));
+}
+
+void TForm1::showRightColor() {
+    colorShapeRight->setBrushColor(
+        fromScreenColor(channelsToScreenColor(rightRed, rightGreen, rightBlue)));
+}

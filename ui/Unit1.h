@@ -4,8 +4,10 @@
 #include "ShiftState.h"
 
 #include <QMainWindow>
+#include <memory>
 #include <string>
 
+class GridPainter;
 class PaintBox;
 class Panel;
 class Shape;
@@ -119,6 +121,8 @@ private:
     void showLeftColor();
     void showRightColor();
 
+    std::unique_ptr<GridPainter> gridPainter;
+
     // Helpers of the editing, device and file commands (Unit1Editing/Device/Files.cpp).
     void gridMouseEvent(ShiftState shift, int x, int y, bool press);
     void paintCell(int slot, int row, int red, int green, int blue);
@@ -127,3 +131,6 @@ private:
 };
 
 extern TForm1* Form1;
+
+// Makes FormActivate act only once per run.
+extern bool activatedOnce;

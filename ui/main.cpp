@@ -1,11 +1,21 @@
+#include "Application.h"
 #include "Unit1.h"
-
-#include <QApplication>
+#include "Unit2.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    Form1 = new TForm1;
-    Form1->show();
-    app.exec();
+    Application application(argc, argv);
+    try {
+        Form1 = new TForm1;
+        Form2 = new TForm2(Form1);
+        Form1->show();
+        application.exec();
+    } catch (...) {
+        showCurrentException();
+    }
+    // The About window is a child of the main window; it goes first so Form2 never dangles.
+    delete Form2;
+    Form2 = nullptr;
+    delete Form1;
+    Form1 = nullptr;
     return 0;
 }

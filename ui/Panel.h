@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QFrame>
+
+// A plain container with a raised one-pixel bevel and no caption.
+class Panel : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit Panel(QWidget* parent = nullptr);
+};
