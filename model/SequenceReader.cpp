@@ -1,0 +1,203 @@
+#include "SequenceText.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+// Lines are read as through a 4096-byte line buffer: at most 4095 bytes at a time, ending after
+// the first LF. The rest of a longer line comes back as the next line.
+constexpr size_t LINE_BUFFER_SIZE = 4096;
+
+// Counts beyond this are all equally out of range; capping keeps long digit runs from overflowing.
+constexpr long long COUNT_CAP = 1'000'000;
+
+constexpr size_t CHANNELS_PER_SLOT = CELL_COUNT * 3;
+
+class LineReader {
+public:
+    explicit LineReader(std::istream& in) : in(in) {}
+
+    // False at the end of the input or on a read error.
+    bool next(std::string& line) {
+        line.clear();
+        char c;
+        while (line.size() < LINE_BUFFER_SIZE - 1 && in.get(c)) {
+            line += c;
+            if (c == '\n')
+                break;
+        }
+        return !line.empty();
+    }
+
+    bool failed() const { return in.bad(); }
+
+private:
+    std::istream& in;
+};
+
+// The text the patterns see: a line ends for them at its first NUL byte.
+std::string_view matchedText(const std::string& line) {
+    return std::string_view(line.c_str());
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Matches text field by field like formatted input: a blank of the pattern takes any run of
+// white space (none included), other pattern characters must match exactly, and the caller
+// stops at the first field that does not fit.
+class FieldScanner {
+public:
+    explicit FieldScanner(std::string_view text) : text(text) {}
+
+    void skipBlanks() {
+        while (pos < text.size() && isBlank(text[pos]))
+            ++pos;
+    }
+
+    bool literal(std::string_view expected) {
+        if (text.substr(pos, expected.size()) != expected)
+            return false;
+        pos += expected.size();
+        return true;
+    }
+
+    // A decimal integer with an optional sign after leading white space; `maxWidth` counts the
+    // sign and the digits.
+    std::optional<long long> integer(size_t maxWidth = SIZE_MAX) {
+        skipBlanks();
+        size_t end = pos + std::min(maxWidth, text.size() - pos);
+        size_t at = pos;
+        bool negative = false;
+        if (at < end && (text[at] == '+' || text[at] == '-')) {
+            negative = text[at] == '-';
+            ++at;
+        }
+        if (at >= end || !isDigit(text[at]))
+            return std::nullopt;
+        long long value = 0;
+        for (; at < end && isDigit(text[at]); ++at)
+            value = std::min(value * 10 + (text[at] - '0'), COUNT_CAP);
+        pos = at;
+        return negative ? -value : value;
+    }
+
+    // The next character as it is, blank or not.
+    std::optional<char> character() {
+        if (pos >= text.size())
+            return std::nullopt;
+        return text[pos++];
+    }
+
+    // The next run of non-blank characters, after leading white space.
+    std::optional<std::string_view> word() {
+        skipBlanks();
+        size_t end = pos;
+        while (end < text.size() && !isBlank(text[end]))
+            ++end;
+        if (end == pos)
+            return std::nullopt;
+        std::string_view found = text.substr(pos, end - pos);
+        pos = end;
+        return found;
+    }
+
+private:
+    std::string_view text;
+    size_t pos = 0;
+};
+
+// "Active Slots: %d"
+std::optional<long long> parseActiveSlots(std::string_view line) {
+    FieldScanner scan(line);
+    if (!scan.literal("Active"))
+        return std::nullopt;
+    scan.skipBlanks();
+    if (!scan.literal("Slots:"))
+        return std::nullopt;
+    scan.skipBlanks();
+    return scan.integer();
+}
+
+// Fields that a slot line does not give keep the values of a new table's slot.
+struct SlotFields {
+    TimeCode hold = 0;
+    TimeCode fade = 4;
+    uint8_t channels[CHANNELS_PER_SLOT] = {};
+};
+
+// "slot %02d %c %c - %s"; the slot number is matched but not used: the line's position decides.
+SlotFields parseSlotLine(std::string_view line) {
+    SlotFields fields;
+    FieldScanner scan(line);
+    if (!scan.literal("slot") || !scan.integer(2))
+        return fields;
+    scan.skipBlanks();
+    const std::optional<char> hold = scan.character();
+    if (!hold)
+        return fields;
+    fields.hold = hexDigitValue(*hold);
+    scan.skipBlanks();
+    const std::optional<char> fade = scan.character();
+    if (!fade)
+        return fields;
+    fields.fade = hexDigitValue(*fade);
+    scan.skipBlanks();
+    if (!scan.literal("-"))
+        return fields;
+    const std::optional<std::string_view> colors = scan.word();
+    if (!colors)
+        return fields;
+    const size_t given = std::min(colors->size(), CHANNELS_PER_SLOT);
+    for (size_t i = 0; i < given; ++i)
+        fields.channels[i] = hexDigitValue((*colors)[i]);
+    return fields;
+}
+
+void storeSlot(SequenceTable& table, unsigned slot, const SlotFields& fields) {
+    table.setHold(slot, fields.hold);
+    table.setFade(slot, fields.fade);
+    for (unsigned cell = 0; cell < CELL_COUNT; ++cell) {
+        const uint8_t* rgb = &fields.channels[cell * 3];
+        table.setColor(slot, cell, rgb[0], rgb[1], rgb[2]);
+    }
+}
+
+} // namespace
+
+LoadResult readSequence(std::istream& in, SequenceTable& table) {
+    LineReader lines(in);
+    std::string line;
+    // The two header lines are not examined.
+    lines.next(line);
+    lines.next(line);
+    const std::optional<long long> count =
+        lines.next(line) ? parseActiveSlots(matchedText(line)) : std::nullopt;
+    if (lines.failed())
+        return LoadResult::openFailed;
+    if (!count || *count < 1 || *count > static_cast<long long>(SLOT_COUNT))
+        return LoadResult::badActiveSlots;
+
+    // Filled apart and committed only at the end, so a failure leaves the caller's table alone.
+    // Copying keeps the selection, which the file does not hold.
+    SequenceTable loaded = table;
+    loaded.setActiveSlots(static_cast<int32_t>(*count));
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
+        const SlotFields fields =
+            lines.next(line) ? parseSlotLine(matchedText(line)) : SlotFields{};
+        storeSlot(loaded, slot, fields);
+    }
+    if (lines.failed())
+        return LoadResult::openFailed;
+    table = loaded;
+    return LoadResult::ok;
+}

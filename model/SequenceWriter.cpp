@@ -1,0 +1,42 @@
+#include "SequenceText.h"
+
+#include "TimeCode.h"
+
+#include <algorithm>
+
+namespace {
+
+// Channels and codes are 4-bit; anything larger is written as the highest digit.
+char digitOf(uint8_t value) {
+    return HEX_DIGITS[std::min<unsigned>(value, 15)];
+}
+
+void appendSlotLine(std::string& text, const SequenceTable& table, unsigned slot) {
+    text += "slot ";
+    text += char('0' + slot / 10);
+    text += char('0' + slot % 10);
+    text += ' ';
+    text += digitOf(table.getHold(slot));
+    text += ' ';
+    text += digitOf(table.getFade(slot));
+    text += " - ";
+    for (unsigned cell = 0; cell < CELL_COUNT; ++cell) {
+        uint8_t red = 0, green = 0, blue = 0;
+        table.getColor(slot, cell, red, green, blue);
+        text += digitOf(red);
+        text += digitOf(green);
+        text += digitOf(blue);
+    }
+    text += "\r\n";
+}
+
+} // namespace
+
+std::string formatSequence(const SequenceTable& table) {
+    std::string text = "LumaStrand Octet Sequence\r\nVersion: Simple Sequence Format\r\n";
+    text += "Active Slots: " + std::to_string(table.getActiveSlots()) + "\r\n";
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot)
+        appendSlotLine(text, table, slot);
+    text += "\r\n";
+    return text;
+}
