@@ -1,8 +1,6 @@
-// The model comes before Qt: Qt defines `slots` as a macro, and the table has a member of that
-// name.
-#include "Sequencetable.h"
-
 #include "Unit1.h"
+
+#include "Sequencetable.h"
 
 #include <QProgressBar>
 #include <QPushButton>

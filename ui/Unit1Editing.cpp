@@ -1,11 +1,9 @@
-// The model comes before Qt: Qt defines `slots` as a macro, and the table has a member of that
-// name.
-#include "Sequencetable.h"
-#include "TimeCode.h"
+#include "Unit1.h"
 
 #include "GridGeometry.h"
 #include "PaintBox.h"
-#include "Unit1.h"
+#include "Sequencetable.h"
+#include "TimeCode.h"
 
 #include <QComboBox>
 #include <QScrollBar>

@@ -1,9 +1,7 @@
-// The model comes before Qt: Qt defines `slots` as a macro, and the table has a member of that
-// name.
+#include "Unit1.h"
+
 #include "SequenceFile.h"
 #include "Sequencetable.h"
-
-#include "Unit1.h"
 
 #include <QApplication>
 #include <QFile>

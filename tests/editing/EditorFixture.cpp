@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <map>
 #include <utility>
 
@@ -119,8 +120,14 @@ ModalDriver::Step ModalDriver::chooseFile(const QString& path) {
             window->close();
             return;
         }
-        dialog->selectFile(path);
-        // As the dialog's own button does: it checks the name the way the user would meet it.
+        // Typed into the name field, as the user would; selectFile leaves a focused field alone.
+        auto* nameField = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (!nameField) {
+            ADD_FAILURE() << "the file dialog has no name field";
+            dialog->close();
+            return;
+        }
+        nameField->setText(path);
         static_cast<QDialog*>(dialog)->accept();
     };
 }

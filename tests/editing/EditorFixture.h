@@ -1,9 +1,6 @@
 #pragma once
 
-// The model comes before Qt: Qt defines `slots` as a macro, and the table has a member of that
-// name.
 #include "Sequencetable.h"
-
 #include "Unit1.h"
 #include "VirtualDevice.h"
 

@@ -415,6 +415,10 @@ struct WheelCase {
     int expected;
 };
 
+std::ostream& operator<<(std::ostream& out, const WheelCase& c) {
+    return out << "count " << c.activeSlots << ", slot " << c.currentSlot << ", delta " << c.delta;
+}
+
 class WheelTest : public GridEditingTest, public ::testing::WithParamInterface<WheelCase> {};
 
 TEST_P(WheelTest, StepsOnceAndPreviewsTheNewSlot) {
