@@ -35,6 +35,11 @@ void setExampleSlot(SequenceTable& table, unsigned slot) {
 }
 
 TEST_F(DeviceCommandsTest, NothingIsSentBeforeAConnect) {
+    ModalDriver driver;
+    // The device buttons are disabled until a connect: their clicks do nothing.
+    for (QPushButton* button :
+         {form->playButton, form->stopButton, form->uploadButton, form->downloadButton})
+        button->click();
     form->previewSlot(0);
     form->playButtonClick();
     form->stopButtonClick();
@@ -42,19 +47,20 @@ TEST_F(DeviceCommandsTest, NothingIsSentBeforeAConnect) {
     bool handled = false;
     form->FormMouseWheel(120, handled);
     EXPECT_TRUE(virtualDevice().received().empty());
+    EXPECT_TRUE(driver.seen().empty());
 }
 
 TEST_F(DeviceCommandsTest, ConnectEnablesTheDeviceButtonsOnlyWhenADeviceOpens) {
     const auto deviceButtons = {form->playButton, form->stopButton, form->uploadButton,
                                 form->downloadButton};
     virtualDevice().setPresent(false);
-    form->Button1Click();
+    form->Button1->click();
     EXPECT_EQ(form->Button1->text(), "Connect To USB LumaStrand");
     for (QPushButton* button : deviceButtons)
         EXPECT_FALSE(button->isEnabled());
 
     virtualDevice().setPresent(true);
-    form->Button1Click();
+    form->Button1->click();
     EXPECT_EQ(form->Button1->text(), "Opened Device!");
     EXPECT_TRUE(form->Button1->isEnabled());
     for (QPushButton* button : deviceButtons)
@@ -71,9 +77,9 @@ TEST_F(DeviceCommandsTest, ConnectEnablesTheDeviceButtonsOnlyWhenADeviceOpens) {
 
 TEST_F(DeviceCommandsTest, PlayAndStopSendOneCommandEach) {
     connectDevice();
-    form->playButtonClick();
+    form->playButton->click();
     EXPECT_TRUE(virtualDevice().playing());
-    form->stopButtonClick();
+    form->stopButton->click();
     EXPECT_FALSE(virtualDevice().playing());
     EXPECT_EQ(virtualDevice().received(), (std::vector{report({CMD_PLAY}), report({CMD_STOP})}));
 }
