@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "GridGeometry.h"
+#include "HidTransport.h"
 #include "PaintBox.h"
 
 #include <QAbstractButton>
@@ -165,6 +166,8 @@ void EditorTest::TearDown() {
     form->PaintBox1->removeEventFilter(paintCounter.get());
     Form1 = nullptr;
     form.reset();
+    // The transport keeps what a connect opened until the next connect; close it.
+    hidOpen(0, 0, 0, 0, 0);
 }
 
 void EditorTest::connectDevice() {
