@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <set>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -34,8 +34,13 @@ HidDevice* hidFind(int num) {
     return &devices[std::max(num, 0)];
 }
 
-void hidAdd(const HidDevice& record) {
-    devices.push_back(record);
+bool hidAdd(const HidDevice& record) {
+    try {
+        devices.push_back(record);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 void hidClose(HidDevice& record) {
@@ -65,6 +70,25 @@ bool passes(int filter, unsigned short value) {
     return filter < 1 || filter == value;
 }
 
+struct Filters {
+    int vendor, product, usagePage, usage;
+
+    bool pass(const hid_device_info& info) const {
+        return passes(vendor, info.vendor_id) && passes(product, info.product_id) &&
+               passes(usagePage, info.usage_page) && passes(usage, info.usage);
+    }
+};
+
+// Whether an earlier entry of the list already made the transport try this entry's path.
+bool pathTriedBefore(const hid_device_info* list, const hid_device_info& entry,
+                     const Filters& filters) {
+    for (const hid_device_info* earlier = list; earlier != &entry; earlier = earlier->next) {
+        if (earlier->path && filters.pass(*earlier) && std::strcmp(earlier->path, entry.path) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int hidOpen(int max, int vendor, int product, int usagePage, int usage) {
@@ -80,19 +104,19 @@ int hidOpen(int max, int vendor, int product, int usagePage, int usage) {
     }
 
     // hidapi lists a device once per top-level usage, all entries with the same path: the
-    // device qualifies if any of its entries passes, and each path is opened at most once.
+    // device qualifies if any of its entries passes, and each path is tried at most once.
+    const Filters filters{vendor, product, usagePage, usage};
     hid_device_info* const list = hid_enumerate(0, 0);
-    std::set<std::string> triedPaths;
     for (const hid_device_info* info = list; info && count < max; info = info->next) {
-        if (!passes(vendor, info->vendor_id) || !passes(product, info->product_id) ||
-            !passes(usagePage, info->usage_page) || !passes(usage, info->usage))
-            continue;
-        if (!info->path || !triedPaths.insert(info->path).second)
+        if (!info->path || !filters.pass(*info) || pathTriedBefore(list, *info, filters))
             continue;
         hid_device* handle = hid_open_path(info->path);
         if (!handle)
             continue;
-        hidAdd({handle, 1});
+        if (!hidAdd({handle, 1})) {
+            hid_close(handle);
+            continue;
+        }
         ++count;
     }
     hid_free_enumeration(list);

@@ -7,7 +7,8 @@
 namespace {
 
 constexpr int DEVICE = 0;
-// A device that keeps sending unasked would otherwise hold the drain forever.
+// A device that keeps sending unasked would otherwise hold the drain forever; hidraw queues
+// no more than 64 reports per open handle.
 constexpr int MAX_STALE_REPORTS = 64;
 
 // Input reports queue up in the system (hidraw keeps them), so a reply that came after its

@@ -12,9 +12,10 @@ bool saveSequence(const std::string& path, const SequenceTable& table) {
 }
 
 LoadResult loadSequence(const std::string& path, SequenceTable& table) {
-    // A directory can be opened for reading on some systems but never read; it is no file.
+    // Only a regular file (or a link to one) is a sequence file: a folder opens on some systems
+    // but cannot be read, and opening a named pipe would wait for a writer that may never come.
     std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    if (!std::filesystem::is_regular_file(path, error))
         return LoadResult::openFailed;
     // Binary mode: a CR before the LF is white space to the reader, so no translation is needed,
     // and the result is the same on every system.

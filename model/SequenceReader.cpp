@@ -23,13 +23,15 @@ public:
 
     // False at the end of the input or on a read error.
     bool next(std::string& line) {
-        line.clear();
-        char c;
-        while (line.size() < LINE_BUFFER_SIZE - 1 && in.get(c)) {
-            line += c;
-            if (c == '\n')
-                break;
-        }
+        // Stops before a LF or after one byte less than a line may hold; the next byte, LF or
+        // not, completes the line.
+        in.get(buffer, LINE_BUFFER_SIZE - 1, '\n');
+        line.assign(buffer, size_t(in.gcount()));
+        if (!in.bad())
+            in.clear(in.rdstate() & ~std::ios::failbit); // an empty line extracts nothing
+        char last;
+        if (in.get(last))
+            line += last;
         return !line.empty();
     }
 
@@ -37,6 +39,7 @@ public:
 
 private:
     std::istream& in;
+    char buffer[LINE_BUFFER_SIZE];
 };
 
 // The text the patterns see: a line ends for them at its first NUL byte.

@@ -33,7 +33,9 @@ void appendSlotLine(std::string& text, const SequenceTable& table, unsigned slot
 } // namespace
 
 std::string formatSequence(const SequenceTable& table) {
-    std::string text = "LumaStrand Octet Sequence\r\nVersion: Simple Sequence Format\r\n";
+    std::string text;
+    text.reserve(3200); // the whole file: 3119 bytes for the usual counts
+    text += "LumaStrand Octet Sequence\r\nVersion: Simple Sequence Format\r\n";
     text += "Active Slots: " + std::to_string(table.getActiveSlots()) + "\r\n";
     for (unsigned slot = 0; slot < SLOT_COUNT; ++slot)
         appendSlotLine(text, table, slot);

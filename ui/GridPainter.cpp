@@ -18,9 +18,8 @@ const QColor TEXT(0, 0, 0);
 const QColor CURRENT_NUMBER(0xFF, 0xFF, 0);
 const QColor ACTIVE_FRAME(0, 0, 0);
 
-// The rectangle whose one-pixel outline, drawn with a cosmetic pen, is the box's outline.
-QRect outlineRect(const GridBox& box) {
-    return QRect(box.left, box.top, box.right - box.left - 1, box.bottom - box.top - 1);
+QRect wholeRect(const GridBox& box) {
+    return QRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
 }
 
 QRect fillRect(const GridBox& box) {
@@ -39,12 +38,6 @@ void frameBox(QPainter& painter, const GridBox& box, const QColor& color) {
     painter.fillRect(box.right - 1, box.top, 1, height, color);
 }
 
-QPen outlinePen(const QColor& color) {
-    QPen pen(color, 1);
-    pen.setCosmetic(true);
-    return pen;
-}
-
 } // namespace
 
 GridPainter::GridPainter(const QFont& font) : textFont(font) {
@@ -55,8 +48,6 @@ GridPainter::GridPainter(const QFont& font) : textFont(font) {
         digits[code] = prepare(QString(QChar(HEX_DIGITS[code])));
     holdLabel = prepare(QStringLiteral("HOLD"));
     fadeLabel = prepare(QStringLiteral("FADE"));
-    greyOutlines.reserve(SLOT_COUNT * 10);
-    whiteOutlines.reserve(SLOT_COUNT * CELL_COUNT * 2);
 }
 
 GridPainter::Text GridPainter::prepare(const QString& text) const {
@@ -69,8 +60,10 @@ GridPainter::Text GridPainter::prepare(const QString& text) const {
     return prepared;
 }
 
-// The boxes, rings and texts of different slots and rows never overlap, so each kind is drawn in
-// one batch; the result is the same as drawing slot by slot.
+// Every box is drawn as a filled square in its outline colour with its fill on top, and a
+// selected cell's two rings as one white square under the cell: the same pixels as outlining each
+// box and ring line by line, at a fraction of the cost. Boxes of different slots and rows never
+// overlap, and rings overlap only rings, so no square covers anything drawn before it.
 void GridPainter::paint(QPainter& painter, const SequenceTable& table, int currentSlot) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBackgroundMode(Qt::TransparentMode);
@@ -79,27 +72,19 @@ void GridPainter::paint(QPainter& painter, const SequenceTable& table, int curre
     painter.fillRect(fillRect(background), BACKGROUND_FILL);
     frameBox(painter, background, BACKGROUND_OUTLINE);
 
-    greyOutlines.clear();
-    whiteOutlines.clear();
     for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
         for (unsigned cell = 0; cell < CELL_COUNT; ++cell) {
+            if (table.isSelected(slot, cell))
+                painter.fillRect(wholeRect(selectionRing(int(slot), int(cell), 1)), SELECTION);
             const GridBox box = rowBox(int(slot), int(cell));
+            painter.fillRect(wholeRect(box), CELL_OUTLINE);
             painter.fillRect(fillRect(box), fromScreenColor(table.displayColor(slot, cell)));
-            greyOutlines.push_back(outlineRect(box));
-            if (table.isSelected(slot, cell)) {
-                whiteOutlines.push_back(outlineRect(selectionRing(int(slot), int(cell), 0)));
-                whiteOutlines.push_back(outlineRect(selectionRing(int(slot), int(cell), 1)));
-            }
         }
-        greyOutlines.push_back(outlineRect(rowBox(int(slot), HOLD_ROW)));
-        greyOutlines.push_back(outlineRect(rowBox(int(slot), FADE_ROW)));
-    }
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(outlinePen(CELL_OUTLINE));
-    painter.drawRects(greyOutlines.data(), int(greyOutlines.size()));
-    if (!whiteOutlines.empty()) {
-        painter.setPen(outlinePen(SELECTION));
-        painter.drawRects(whiteOutlines.data(), int(whiteOutlines.size()));
+        for (int row : {HOLD_ROW, FADE_ROW}) {
+            const GridBox box = rowBox(int(slot), row);
+            painter.fillRect(wholeRect(box), CELL_OUTLINE);
+            painter.fillRect(fillRect(box), BACKGROUND_FILL);
+        }
     }
 
     painter.setFont(textFont);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QRect>
 #include <QStaticText>
 #include <array>
 #include <vector>
@@ -30,8 +29,4 @@ private:
     std::array<Text, 16> digits;
     Text holdLabel;
     Text fadeLabel;
-
-    // Reused outline lists, so that a frame allocates nothing.
-    std::vector<QRect> greyOutlines;
-    std::vector<QRect> whiteOutlines;
 };

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <algorithm>
 
 TForm1* Form1 = nullptr;
 bool activatedOnce = false;
@@ -104,7 +105,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Shape2 = makeShape(Panel1, 80, 31, 17, 16, QColor(0, 255, 0));
     Shape3 = makeShape(Panel1, 80, 53, 17, 16, QColor(0, 0, 255));
     Label1 = new QLabel(QStringLiteral("Fade / Hold Time"), Panel1);
-    Label1->setGeometry(161, 86, 80, 13);
+    // Sized to its text, as a label is: in the wine Tahoma the text is a few pixels wider than 80.
+    Label1->setGeometry(161, 86,
+                        std::max(80, Label1->fontMetrics().horizontalAdvance(Label1->text())), 13);
     redScrollBar = makeChannelScrollBar(Panel1, 9);
     greenScrollBar = makeChannelScrollBar(Panel1, 31);
     blueScrollBar = makeChannelScrollBar(Panel1, 53);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace std::string_literals;
@@ -122,10 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SequenceReaderFiles : public TempFolderTest {};
 
-TEST_F(SequenceReaderFiles, MissingFileOrFolderFailsToOpenAndLeavesTable) {
+// A named pipe with no writer would block the open for ever.
+TEST_F(SequenceReaderFiles, MissingFileFolderOrPipeFailsToOpenAndLeavesTable) {
     std::filesystem::create_directory(folder / "folder.lsSeq");
+    ASSERT_EQ(::mkfifo(pathOf("pipe.lsSeq").c_str(), 0600), 0);
     const SequenceTable before = patternedTable();
-    for (const char* name : {"missing.lsSeq", "folder.lsSeq"}) {
+    for (const char* name : {"missing.lsSeq", "folder.lsSeq", "pipe.lsSeq"}) {
         SequenceTable table = before;
         EXPECT_EQ(loadSequence(pathOf(name), table), LoadResult::openFailed) << name;
         EXPECT_TRUE(sameTable(table, before)) << name;

@@ -208,6 +208,7 @@ Transfer VirtualDevice::writeReport(uint64_t handlePlug, const uint8_t* data, si
         if (faultCount <= 0) {
             isPresent = false;
             ++plugCount;
+            fault = FaultMode::none; // plugged in again, it works until told otherwise
             receivedReports.pop_back();
             return removed();
         }

@@ -64,6 +64,12 @@ int finish(hid_device* dev, const vdev::Transfer& transfer) {
     return transfer.result;
 }
 
+int unsupported(hid_device* dev) {
+    dev->error = L"Not supported by the virtual device";
+    errno = ENOSYS;
+    return -1;
+}
+
 } // namespace
 
 namespace vdev {
@@ -179,6 +185,36 @@ const wchar_t* HID_API_EXPORT hid_error(hid_device* dev) {
         return dev->error.empty() ? L"Success" : dev->error.c_str();
     std::lock_guard lock(globalErrorMutex);
     return globalError.empty() ? L"Success" : globalError.c_str();
+}
+
+// Not used by the device layer; answered so that a stray call on a virtual handle fails cleanly
+// instead of reaching the system's hidapi with a handle it does not know.
+int HID_API_EXPORT hid_send_feature_report(hid_device* dev, const unsigned char*, size_t) {
+    return unsupported(dev);
+}
+
+int HID_API_EXPORT hid_get_feature_report(hid_device* dev, unsigned char*, size_t) {
+    return unsupported(dev);
+}
+
+int HID_API_EXPORT hid_get_input_report(hid_device* dev, unsigned char*, size_t) {
+    return unsupported(dev);
+}
+
+int HID_API_EXPORT hid_get_manufacturer_string(hid_device* dev, wchar_t*, size_t) {
+    return unsupported(dev);
+}
+
+int HID_API_EXPORT hid_get_product_string(hid_device* dev, wchar_t*, size_t) {
+    return unsupported(dev);
+}
+
+int HID_API_EXPORT hid_get_serial_number_string(hid_device* dev, wchar_t*, size_t) {
+    return unsupported(dev);
+}
+
+int HID_API_EXPORT hid_get_indexed_string(hid_device* dev, int, wchar_t*, size_t) {
+    return unsupported(dev);
 }
 
 } // extern "C"

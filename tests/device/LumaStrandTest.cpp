@@ -1,0 +1,241 @@
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "HidTransport.h"
+#include "Lumastrand.h"
+#include "VirtualDevice.h"
+
+namespace {
+
+using Bytes = vdev::Report;
+
+// LED 0 = (1, 2, 3), LED 1 = (4, 5, 6), ... LED 7 = (6, 7, 8), hold 9, fade 4.
+const SlotData exampleSlot = {1, 4, 7, 10, 13, 0, 3,  6,  2, 5, 8, 11, 14,
+                              1, 4, 7, 3,  6,  9, 12, 15, 2, 5, 8, 9,  4};
+
+SlotData slotOf(unsigned seed) {
+    SlotData data{};
+    for (unsigned i = 0; i < data.size(); ++i)
+        data[i] = uint8_t((seed * 7 + i * 3) % 16);
+    return data;
+}
+
+LedColors exampleColors() {
+    LedColors colors{};
+    for (unsigned i = 0; i < colors.size(); ++i)
+        colors[i] = uint8_t(exampleSlot[i] * 16);
+    return colors;
+}
+
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vdev::setDeviceCount(1);
+        ASSERT_EQ(device.connect(), 1);
+        ASSERT_TRUE(device.connected);
+    }
+    void TearDown() override { hidOpen(0, 0, 0, 0, 0); }
+
+    vdev::VirtualDevice& firmware() { return vdev::virtualDevice(); }
+
+    LumaStrand device;
+};
+
+struct CommandCase {
+    const char* name;
+    std::function<int(LumaStrand&)> run;
+    Bytes request;
+};
+
+const CommandCase commandCases[] = {
+    {"play", [](LumaStrand& d) { return d.play(); }, {0x02}},
+    {"stop", [](LumaStrand& d) { return d.stop(); }, {0x03}},
+    {"writeSlotCount 76", [](LumaStrand& d) { return d.writeSlotCount(76); }, {0x04, 0x4C}},
+    {"writeSlotCount 300 keeps the low 8 bits",
+     [](LumaStrand& d) { return d.writeSlotCount(uint8_t(300)); },
+     {0x04, 0x2C}},
+    {"readSlotCount",
+     [](LumaStrand& d) {
+         int count = 0;
+         return d.readSlotCount(count);
+     },
+     {0x05}},
+    {"writeSlot",
+     [](LumaStrand& d) { return d.writeSlot(5, exampleSlot); },
+     {0x06, 0x05, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x12, 0x34, 0x56, 0x78, 0x94}},
+    {"readSlot 75",
+     [](LumaStrand& d) {
+         SlotData data;
+         return d.readSlot(75, data);
+     },
+     {0x07, 0x4B}},
+    {"showColors",
+     [](LumaStrand& d) { return d.showColors(exampleColors()); },
+     {0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0,
+      0xD0, 0xE0, 0xF0, 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x64}},
+};
+
+TEST_F(Commands, EachCommandSendsItsRequestAndReturnsTheReplyLength) {
+    for (const CommandCase& c : commandCases) {
+        SCOPED_TRACE(c.name);
+        firmware().clearReceived();
+        EXPECT_EQ(c.run(device), 32);
+        ASSERT_EQ(firmware().received().size(), 1u);
+        EXPECT_EQ(firmware().received()[0], c.request);
+    }
+}
+
+TEST_F(Commands, NothingIsSentOrReadBeforeConnect) {
+    LumaStrand idle;
+    // A report waiting at the open device shows that no read took place either.
+    firmware().queueInputReport({0x05, 0x4C});
+    for (const CommandCase& c : commandCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.run(idle), 0);
+    }
+    SlotData untouched;
+    untouched.fill(0xAA);
+    SlotData data = untouched;
+    int count = 1234;
+    EXPECT_EQ(idle.readSlot(0, data), 0);
+    EXPECT_EQ(idle.readSlotCount(count), 0);
+    EXPECT_EQ(data, untouched);
+    EXPECT_EQ(count, 1234);
+    EXPECT_TRUE(firmware().received().empty());
+    uint8_t waiting[32] = {};
+    EXPECT_EQ(hidReceive(0, waiting, 32, 0), 2);
+}
+
+TEST_F(Commands, ReadsDecodeTheDeviceMemory) {
+    firmware().setSlot(75, exampleSlot);
+    SlotData data{};
+    EXPECT_EQ(device.readSlot(75, data), 32);
+    EXPECT_EQ(data, exampleSlot);
+
+    const struct {
+        uint8_t stored;
+        int count;
+    } counts[] = {{76, 76}, {1, 1}, {0xFF, -1}};
+    for (const auto& c : counts) {
+        firmware().setSlotCount(c.stored);
+        int count = 0;
+        EXPECT_EQ(device.readSlotCount(count), 32);
+        EXPECT_EQ(count, c.count) << "stored " << int(c.stored);
+    }
+}
+
+// The firmware model unpacks and packs on its own, so a layout fault on either side shows here.
+TEST_F(Commands, UploadThenDownloadRoundTripsEverySlot) {
+    EXPECT_EQ(device.stop(), 32);
+    EXPECT_FALSE(firmware().playing());
+    for (unsigned slot = 0; slot < 76; ++slot)
+        ASSERT_EQ(device.writeSlot(uint8_t(slot), slotOf(slot)), 32);
+    EXPECT_EQ(device.writeSlotCount(42), 32);
+    EXPECT_EQ(device.play(), 32);
+    EXPECT_TRUE(firmware().playing());
+    EXPECT_EQ(firmware().slotCount(), 42);
+
+    for (unsigned slot = 0; slot < 76; ++slot) {
+        EXPECT_EQ(firmware().slot(slot), slotOf(slot)) << "slot " << slot;
+        SlotData data{};
+        EXPECT_EQ(device.readSlot(uint8_t(slot), data), 32);
+        EXPECT_EQ(data, slotOf(slot)) << "slot " << slot;
+    }
+    int count = 0;
+    device.readSlotCount(count);
+    EXPECT_EQ(count, 42);
+}
+
+TEST_F(Commands, ShowColorsReachesTheLeds) {
+    EXPECT_EQ(device.showColors(exampleColors()), 32);
+    EXPECT_EQ(firmware().shownColors(), exampleColors());
+}
+
+// Without a whole reply the report keeps its request bytes, which decode as 0 past what came.
+TEST_F(Commands, MissingOrBrokenRepliesDecodeFromWhatTheReportHolds) {
+    const struct {
+        const char* name;
+        vdev::FaultMode fault;
+        int count;
+        int result;
+        SlotData slot;
+        int slotCount;
+    } cases[] = {
+        {"no reply", vdev::FaultMode::noReply, 0, 0, {}, 0},
+        {"late reply", vdev::FaultMode::lateReply, 0, 0, {}, 0},
+        {"device removed", vdev::FaultMode::vanish, 0, -1, {}, 0},
+        // Bytes 0..3 came: red 0, green 0 from byte 2 and blue 0, red 1 from byte 3.
+        {"short reply",
+         vdev::FaultMode::shortReply,
+         4,
+         4,
+         {1, 4, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 3},
+         76},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vdev::setDeviceCount(1);
+        ASSERT_EQ(device.connect(), 1);
+        firmware().setSlot(0, exampleSlot);
+        firmware().setSlotCount(76);
+        firmware().setFault(c.fault, c.count);
+
+        SlotData data;
+        data.fill(0xAA);
+        int count = 1234;
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(device.readSlot(0, data), c.result);
+        EXPECT_EQ(device.readSlotCount(count), c.result);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(data, c.slot);
+        EXPECT_EQ(count, c.slotCount);
+    }
+}
+
+// Input reports queue up; one that comes after its command gave up must not be taken as the
+// reply to the next command.
+TEST_F(Commands, LateReplyIsNotTakenForTheNextCommandsReply) {
+    firmware().setSlot(0, slotOf(100));
+    firmware().setSlot(1, slotOf(101));
+    SlotData data{};
+
+    firmware().setFault(vdev::FaultMode::lateReply);
+    EXPECT_EQ(device.readSlot(0, data), 0);
+    firmware().setFault(vdev::FaultMode::none);
+    EXPECT_EQ(device.readSlot(1, data), 32);
+    EXPECT_EQ(data, slotOf(101));
+}
+
+TEST_F(Commands, ReportsSentUnaskedAreDroppedBeforeARequest) {
+    firmware().setSlotCount(76);
+    for (int i = 0; i < 3; ++i)
+        firmware().queueInputReport({0x05, uint8_t(0x10 + i)});
+    int count = 0;
+    EXPECT_EQ(device.readSlotCount(count), 32);
+    EXPECT_EQ(count, 76);
+}
+
+TEST(Connect, FindsNoDeviceAndLaterLosesIt) {
+    vdev::setDeviceCount(0);
+    LumaStrand device;
+    EXPECT_EQ(device.connect(), 0);
+    EXPECT_FALSE(device.connected);
+
+    vdev::setDeviceCount(1);
+    EXPECT_EQ(device.connect(), 1);
+    EXPECT_TRUE(device.connected);
+
+    // A failed second connect keeps `connected` but closes the device: commands fail at the
+    // transport and send nothing.
+    vdev::setDeviceCount(0);
+    EXPECT_EQ(device.connect(), 0);
+    EXPECT_TRUE(device.connected);
+    vdev::setDeviceCount(1);
+    EXPECT_EQ(device.play(), -1);
+    EXPECT_TRUE(vdev::virtualDevice().received().empty());
+    hidOpen(0, 0, 0, 0, 0);
+}
+
+} // namespace

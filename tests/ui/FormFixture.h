@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Unit1.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A fresh main window over a fresh sequence, not yet activated; Form1 points at it.
+class FormFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Shows the window and waits until it is the active one.
+    void showActive();
+    // What the grid draws now, as 0xRRGGBB pixels.
+    QImage grabGrid() const;
+
+    std::unique_ptr<TForm1> form;
+};
+
+// Grid colours as QImage pixels.
+constexpr QRgb BACKGROUND = 0xFFCCCCCC;
+constexpr QRgb WHITE = 0xFFFFFFFF;
+constexpr QRgb GREY = 0xFF999999;
+constexpr QRgb BLACK = 0xFF000000;
