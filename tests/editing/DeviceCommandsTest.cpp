@@ -98,8 +98,8 @@ TEST_F(DeviceCommandsTest, PreviewSendsChannelsTimesSixteen) {
     expected[23] = 0x20;
     expected[24] = 0x30;
     expected[25] = 0x64;
-    const Report black = report(
-        {0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x64});
+    Report black = report({CMD_SHOW_COLORS});
+    black[25] = 0x64;
     EXPECT_EQ(virtualDevice().received(), (std::vector{expected, black, black}));
 }
 
@@ -122,8 +122,10 @@ TEST_F(DeviceCommandsTest, UploadWritesEverySlotThenTheCountThenPlays) {
         if (slot == 5)
             expected = report({0x06, 0x05, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x12,
                                0x34, 0x56, 0x78, 0x94});
-        if (slot == 75)
-            expected[13] = 0xFF, expected[12] = 0x0F;
+        if (slot == 75) {
+            expected[12] = 0x0F; // blue 6, red 7
+            expected[13] = 0xFF; // green 7, blue 7
+        }
         EXPECT_EQ(sent[1 + slot], expected) << "slot " << int(slot);
     }
     EXPECT_EQ(sent[77], report({CMD_WRITE_SLOT_COUNT, 10}));
