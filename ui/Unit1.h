@@ -20,6 +20,7 @@ class QMenuBar;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
+class QString;
 
 // The main window: the sequence grid, the device panel, the colour panel, the progress bar and
 // the menu. Every action of the program is one of its handlers, run on the UI thread.
@@ -121,6 +122,12 @@ private:
     void showRightColor();
 
     std::unique_ptr<GridPainter> gridPainter;
+
+    // Helpers of the editing, device and file commands (Unit1Editing/Device/Files.cpp).
+    void gridMouseEvent(ShiftState shift, int x, int y, bool press);
+    void paintCell(int slot, int row, int red, int green, int blue);
+    void repaintGrid();
+    void showError(const QString& text);
 };
 
 extern TForm1* Form1;

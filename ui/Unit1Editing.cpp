@@ -1,12 +1,159 @@
 #include "Unit1.h"
 
-// Placeholder until mouse editing and the colour panel are written.
-void TForm1::FormMouseWheel(int, bool&) {}
-void TForm1::PaintBox1MouseDown(ShiftState, int, int) {}
-void TForm1::PaintBox1MouseMove(ShiftState, int, int) {}
-void TForm1::PaintBox1MouseUp() {}
-void TForm1::changeColorScrollbar() {}
-void TForm1::applyToSelectedButtonClick() {}
-void TForm1::swapButtonClick() {}
-void TForm1::selectAllSlotsButtonClick() {}
-void TForm1::markAsLastSlotButtonClick() {}
+#include "GridGeometry.h"
+#include "PaintBox.h"
+#include "Sequencetable.h"
+#include "TimeCode.h"
+
+#include <QComboBox>
+#include <QScrollBar>
+#include <algorithm>
+
+void TForm1::repaintGrid() {
+    PaintBox1->repaint();
+}
+
+// Stores a brush colour in a colour cell, or the selected time code in a HOLD or FADE cell.
+void TForm1::paintCell(int slot, int row, int red, int green, int blue) {
+    if (row >= 0 && row < int(CELL_COUNT)) {
+        sequenceTable.setColor(unsigned(slot), unsigned(row), uint8_t(red), uint8_t(green),
+                               uint8_t(blue));
+        previewSlot(currentSlot);
+        return;
+    }
+    // Typed text that matches no time item selects none; then there is no code to store.
+    const int timeCode = timeComboBox->currentIndex();
+    if (timeCode < 0 || timeCode >= int(TIME_CODE_COUNT))
+        return;
+    if (row == HOLD_ROW)
+        sequenceTable.setHold(unsigned(slot), uint8_t(timeCode));
+    else if (row == FADE_ROW)
+        sequenceTable.setFade(unsigned(slot), uint8_t(timeCode));
+}
+
+// A press and a move run the same steps; a move neither clears the selection nor starts a drag
+// along the number band, and it takes the number band only with the left button.
+void TForm1::gridMouseEvent(ShiftState shift, int x, int y, bool press) {
+    if (press && !shift.shift && !shift.right)
+        sequenceTable.clearSelection();
+
+    int slot = 0, row = 0;
+    if (!hitTest(x, y, slot, row))
+        return;
+
+    if (row == NUMBER_ROW && (press || shift.left)) {
+        currentSlot = slot;
+        previewSlot(slot);
+        repaintGrid();
+        if (press)
+            headerDrag = true;
+    }
+
+    if (shift.shift) {
+        if (shift.left)
+            sequenceTable.selectCell(unsigned(slot), unsigned(row));
+        if (shift.right)
+            sequenceTable.deselectCell(unsigned(slot), unsigned(row));
+        repaintGrid();
+        return;
+    }
+
+    if (headerDrag)
+        return;
+
+    const bool colorRow = row >= 0 && row < int(CELL_COUNT);
+    if (shift.ctrl && shift.left) {
+        if (colorRow) {
+            uint8_t red = 0, green = 0, blue = 0;
+            sequenceTable.getColor(unsigned(slot), unsigned(row), red, green, blue);
+            leftRed = red;
+            leftGreen = green;
+            leftBlue = blue;
+            showLeftColor();
+            syncingScrollBars = true;
+            redScrollBar->setValue(leftRed);
+            greenScrollBar->setValue(leftGreen);
+            blueScrollBar->setValue(leftBlue);
+            syncingScrollBars = false;
+        }
+        return;
+    }
+    if (shift.ctrl && shift.right) {
+        if (colorRow) {
+            uint8_t red = 0, green = 0, blue = 0;
+            sequenceTable.getColor(unsigned(slot), unsigned(row), red, green, blue);
+            rightRed = red;
+            rightGreen = green;
+            rightBlue = blue;
+            showRightColor();
+        }
+        return;
+    }
+
+    if (shift.left)
+        paintCell(slot, row, leftRed, leftGreen, leftBlue);
+    if (shift.right)
+        paintCell(slot, row, rightRed, rightGreen, rightBlue);
+    repaintGrid();
+}
+
+void TForm1::PaintBox1MouseDown(ShiftState shift, int x, int y) {
+    gridMouseEvent(shift, x, y, true);
+}
+
+void TForm1::PaintBox1MouseMove(ShiftState shift, int x, int y) {
+    gridMouseEvent(shift, x, y, false);
+}
+
+void TForm1::PaintBox1MouseUp() {
+    headerDrag = false;
+}
+
+void TForm1::FormMouseWheel(int wheelDelta, bool& handled) {
+    // The count is only kept in range by the commands that set it; a count from elsewhere must
+    // not move the current slot out of the table.
+    const int activeSlots = std::clamp(sequenceTable.getActiveSlots(), 1, int(SLOT_COUNT));
+    if (wheelDelta > 0)
+        currentSlot = currentSlot < activeSlots - 1 ? currentSlot + 1 : 0;
+    else
+        currentSlot = currentSlot > 0 ? currentSlot - 1 : activeSlots - 1;
+    previewSlot(currentSlot);
+    repaintGrid();
+    handled = true;
+}
+
+void TForm1::changeColorScrollbar() {
+    if (syncingScrollBars)
+        return;
+    leftRed = redScrollBar->value();
+    leftGreen = greenScrollBar->value();
+    leftBlue = blueScrollBar->value();
+    showLeftColor();
+    showRightColor();
+}
+
+void TForm1::applyToSelectedButtonClick() {
+    sequenceTable.applyColorToSelected(uint8_t(leftRed), uint8_t(leftGreen), uint8_t(leftBlue));
+    previewSlot(currentSlot);
+    repaintGrid();
+}
+
+void TForm1::swapButtonClick() {
+    std::swap(leftRed, rightRed);
+    std::swap(leftGreen, rightGreen);
+    std::swap(leftBlue, rightBlue);
+    showLeftColor();
+    showRightColor();
+}
+
+void TForm1::selectAllSlotsButtonClick() {
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot)
+        for (unsigned cell = 0; cell < CELL_COUNT; ++cell)
+            sequenceTable.selectCell(slot, cell);
+    repaintGrid();
+}
+
+void TForm1::markAsLastSlotButtonClick() {
+    sequenceTable.setActiveSlots(currentSlot + 1);
+    repaintGrid();
+}

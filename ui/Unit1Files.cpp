@@ -1,8 +1,112 @@
 #include "Unit1.h"
 
-// Placeholder until the file commands are written.
-void TForm1::New1Click() {}
-void TForm1::Open1Click() {}
-void TForm1::Save1Click() {}
-void TForm1::SaveAs1Click() {}
-void TForm1::Exit1Click() {}
+#include "SequenceFile.h"
+#include "Sequencetable.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace {
+
+// Message boxes have no owner: they are modal to the whole program.
+int showBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+            QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, caption, text, buttons);
+    return box.exec();
+}
+
+// The chosen file as a path in the system's encoding, or nothing when the dialog was cancelled.
+std::optional<std::string> chooseFile(QFileDialog* dialog) {
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog->selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(files.first()).toStdString();
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+QString saveFailedText(const std::string& path) {
+    return "Error saving file " +
+           QFile::decodeName(QByteArray::fromStdString(withSequenceExtension(path))) + "!";
+}
+
+} // namespace
+
+void TForm1::showError(const QString& text) {
+    showBox(QMessageBox::NoIcon, "Error!", text, QMessageBox::Ok);
+}
+
+void TForm1::New1Click() {
+    selectAllSlotsButtonClick();
+    sequenceTable.applyColorToSelected(0, 0, 0);
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
+        sequenceTable.setHold(slot, 0);
+        sequenceTable.setFade(slot, 4);
+    }
+    sequenceTable.clearSelection();
+    previewSlot(currentSlot);
+    repaintGrid();
+    fileName.clear();
+    updateCaption();
+}
+
+void TForm1::Open1Click() {
+    const std::optional<std::string> path = chooseFile(OpenDialog1);
+    if (!path) {
+        repaintGrid();
+        return;
+    }
+    switch (loadSequence(*path)) {
+    case LoadResult::openFailed:
+        showError("Error opening file!");
+        return;
+    case LoadResult::badActiveSlots:
+        showError("Error reading files -- too many active slots!");
+        return;
+    case LoadResult::ok:
+        break;
+    }
+    fileName = *path;
+    updateCaption();
+    repaintGrid();
+}
+
+void TForm1::Save1Click() {
+    if (fileName.empty()) {
+        SaveAs1Click();
+        return;
+    }
+    if (!saveSequence(fileName))
+        showError(saveFailedText(fileName));
+}
+
+void TForm1::SaveAs1Click() {
+    const std::optional<std::string> path = chooseFile(SaveDialog1);
+    if (!path)
+        return;
+    // The file written is the chosen name with its extension forced; that is the one to ask about.
+    if (fileExists(withSequenceExtension(*path)) &&
+        showBox(QMessageBox::Question, "Notice", "Do you wish to replace existing file?",
+                QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Cancel)
+        return;
+    if (!saveSequence(*path)) {
+        showError(saveFailedText(*path));
+        return;
+    }
+    fileName = *path;
+    updateCaption();
+}
+
+void TForm1::Exit1Click() {
+    QApplication::quit();
+}

@@ -1,0 +1,305 @@
+#include "EditorFixture.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <utility>
+
+namespace {
+
+using vdev::FaultMode;
+using vdev::Report;
+using vdev::virtualDevice;
+
+// (progress bar position, requests the device had received when it was set)
+using ProgressSteps = std::vector<std::pair<int, size_t>>;
+
+class DeviceCommandsTest : public EditorTest {
+protected:
+    void recordProgress() {
+        QObject::connect(
+            form->ProgressBar1, &QProgressBar::valueChanged, form.get(),
+            [this](int value) { progress.emplace_back(value, virtualDevice().received().size()); });
+    }
+
+    ProgressSteps progress;
+};
+
+// Slot 5 of the device's worked example: LEDs (1,2,3) (4,5,6) ... (6,7,8), hold 9, fade 4.
+void setExampleSlot(SequenceTable& table, unsigned slot) {
+    const uint8_t colors[8][3] = {{1, 2, 3},    {4, 5, 6}, {7, 8, 9}, {10, 11, 12},
+                                  {13, 14, 15}, {0, 1, 2}, {3, 4, 5}, {6, 7, 8}};
+    for (unsigned led = 0; led < 8; ++led)
+        table.setColor(slot, led, colors[led][0], colors[led][1], colors[led][2]);
+    table.setHold(slot, 9);
+    table.setFade(slot, 4);
+}
+
+TEST_F(DeviceCommandsTest, NothingIsSentBeforeAConnect) {
+    ModalDriver driver;
+    // The device buttons are disabled until a connect: their clicks do nothing.
+    for (QPushButton* button :
+         {form->playButton, form->stopButton, form->uploadButton, form->downloadButton})
+        button->click();
+    form->previewSlot(0);
+    form->playButtonClick();
+    form->stopButtonClick();
+    form->applyToSelectedButtonClick();
+    bool handled = false;
+    form->FormMouseWheel(120, handled);
+    EXPECT_TRUE(virtualDevice().received().empty());
+    EXPECT_TRUE(driver.seen().empty());
+}
+
+TEST_F(DeviceCommandsTest, ConnectEnablesTheDeviceButtonsOnlyWhenADeviceOpens) {
+    const auto deviceButtons = {form->playButton, form->stopButton, form->uploadButton,
+                                form->downloadButton};
+    virtualDevice().setPresent(false);
+    form->Button1->click();
+    EXPECT_EQ(form->Button1->text(), "Connect To USB LumaStrand");
+    for (QPushButton* button : deviceButtons)
+        EXPECT_FALSE(button->isEnabled());
+
+    virtualDevice().setPresent(true);
+    form->Button1->click();
+    EXPECT_EQ(form->Button1->text(), "Opened Device!");
+    EXPECT_TRUE(form->Button1->isEnabled());
+    for (QPushButton* button : deviceButtons)
+        EXPECT_TRUE(button->isEnabled());
+
+    // Nothing goes back: neither a second connect nor one that fails.
+    form->Button1Click();
+    virtualDevice().setPresent(false);
+    form->Button1Click();
+    EXPECT_EQ(form->Button1->text(), "Opened Device!");
+    for (QPushButton* button : deviceButtons)
+        EXPECT_TRUE(button->isEnabled());
+}
+
+TEST_F(DeviceCommandsTest, PlayAndStopSendOneCommandEach) {
+    connectDevice();
+    form->playButton->click();
+    EXPECT_TRUE(virtualDevice().playing());
+    form->stopButton->click();
+    EXPECT_FALSE(virtualDevice().playing());
+    EXPECT_EQ(virtualDevice().received(), (std::vector{report({CMD_PLAY}), report({CMD_STOP})}));
+}
+
+TEST_F(DeviceCommandsTest, PreviewSendsChannelsTimesSixteen) {
+    connectDevice();
+    sequenceTable.setColor(7, 0, 15, 8, 0);
+    sequenceTable.setColor(7, 7, 1, 2, 3);
+    form->previewSlot(7);
+    // Slots outside the table show black.
+    form->previewSlot(-1);
+    form->previewSlot(76);
+
+    Report expected = report({0x00, 0xF0, 0x80, 0x00});
+    expected[22] = 0x10;
+    expected[23] = 0x20;
+    expected[24] = 0x30;
+    expected[25] = 0x64;
+    Report black = report({CMD_SHOW_COLORS});
+    black[25] = 0x64;
+    EXPECT_EQ(virtualDevice().received(), (std::vector{expected, black, black}));
+}
+
+TEST_F(DeviceCommandsTest, UploadWritesEverySlotThenTheCountThenPlays) {
+    connectDevice();
+    setExampleSlot(sequenceTable, 5);
+    sequenceTable.setColor(75, 7, 15, 15, 15);
+    sequenceTable.setActiveSlots(10);
+    const SequenceTable before = sequenceTable;
+    recordProgress();
+
+    form->uploadButtonClick();
+
+    const std::vector<Report>& sent = virtualDevice().received();
+    ASSERT_EQ(sent.size(), 79u);
+    EXPECT_EQ(sent[0], report({CMD_STOP}));
+    for (uint8_t slot = 0; slot < SLOT_COUNT; ++slot) {
+        Report expected = report({CMD_WRITE_SLOT, slot});
+        expected[14] = 0x04;
+        if (slot == 5)
+            expected = report({0x06, 0x05, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x12,
+                               0x34, 0x56, 0x78, 0x94});
+        if (slot == 75) {
+            expected[12] = 0x0F; // blue 6, red 7
+            expected[13] = 0xFF; // green 7, blue 7
+        }
+        EXPECT_EQ(sent[1 + slot], expected) << "slot " << int(slot);
+    }
+    EXPECT_EQ(sent[77], report({CMD_WRITE_SLOT_COUNT, 10}));
+    EXPECT_EQ(sent[78], report({CMD_PLAY}));
+    EXPECT_TRUE(virtualDevice().playing());
+    EXPECT_EQ(virtualDevice().slotCount(), 10);
+
+    // The position is set before each slot is sent and goes back to 0 after the last one.
+    ProgressSteps expectedSteps;
+    for (int slot = 1; slot < int(SLOT_COUNT); ++slot)
+        expectedSteps.emplace_back(slot, 1 + slot);
+    expectedSteps.emplace_back(0, 77);
+    EXPECT_EQ(progress, expectedSteps);
+    EXPECT_TRUE(sameTable(sequenceTable, before));
+}
+
+TEST_F(DeviceCommandsTest, DownloadBringsTheDeviceSequenceIntoTheGrid) {
+    connectDevice();
+    std::array<uint8_t, 26> slot3{};
+    slot3[2] = 4;
+    slot3[8 + 2] = 9;
+    slot3[16 + 2] = 15;
+    slot3[24] = 6;
+    slot3[25] = 1;
+    virtualDevice().setSlot(3, slot3);
+    virtualDevice().setSlotCount(12);
+    virtualDevice().clearReceived();
+    sequenceTable.setColor(3, 0, 5, 5, 5);
+    sequenceTable.setColor(40, 1, 5, 5, 5);
+    sequenceTable.selectCell(3, 2);
+    form->currentSlot = 3;
+    recordProgress();
+
+    form->downloadButtonClick();
+
+    uint8_t r = 0, g = 0, b = 0;
+    sequenceTable.getColor(3, 2, r, g, b);
+    EXPECT_EQ((std::array{r, g, b}), (std::array<uint8_t, 3>{4, 9, 15}));
+    EXPECT_EQ(sequenceTable.getHold(3), 6);
+    EXPECT_EQ(sequenceTable.getFade(3), 1);
+    sequenceTable.getColor(3, 0, r, g, b);
+    EXPECT_EQ((std::array{r, g, b}), (std::array<uint8_t, 3>{0, 0, 0}));
+    sequenceTable.getColor(40, 1, r, g, b);
+    EXPECT_EQ((std::array{r, g, b}), (std::array<uint8_t, 3>{0, 0, 0}));
+    EXPECT_EQ(sequenceTable.getFade(40), 4);
+    EXPECT_EQ(sequenceTable.getActiveSlots(), 12);
+    EXPECT_EQ(sequenceTable.isSelected(3, 2), 1);
+    EXPECT_EQ(form->currentSlot, 3);
+    EXPECT_EQ(takeRepaints(), 1);
+
+    const std::vector<Report>& sent = virtualDevice().received();
+    ASSERT_EQ(sent.size(), 79u);
+    EXPECT_EQ(sent[0], report({CMD_STOP}));
+    for (uint8_t slot = 0; slot < SLOT_COUNT; ++slot)
+        EXPECT_EQ(sent[1 + slot], report({CMD_READ_SLOT, slot}));
+    EXPECT_EQ(sent[77], report({CMD_READ_SLOT_COUNT}));
+    // Playback is not restarted; the last command previews the current slot.
+    Report preview = report({CMD_SHOW_COLORS, 0, 0, 0, 0, 0, 0, 0x40, 0x90, 0xF0});
+    preview[25] = 0x64;
+    EXPECT_EQ(sent[78], preview);
+
+    // The position is set after each slot is read and goes back to 0 at the very end.
+    ProgressSteps expectedSteps;
+    for (int slot = 1; slot < int(SLOT_COUNT); ++slot)
+        expectedSteps.emplace_back(slot, 2 + slot);
+    expectedSteps.emplace_back(0, 79);
+    EXPECT_EQ(progress, expectedSteps);
+}
+
+TEST_F(DeviceCommandsTest, UploadAndDownloadRoundTrip) {
+    connectDevice();
+    setExampleSlot(sequenceTable, 0);
+    setExampleSlot(sequenceTable, 75);
+    sequenceTable.setActiveSlots(76);
+    const SequenceTable edited = sequenceTable;
+    form->uploadButtonClick();
+    form->New1Click();
+    sequenceTable.setActiveSlots(1);
+    form->downloadButtonClick();
+    EXPECT_TRUE(sameTable(sequenceTable, edited));
+}
+
+enum class DownloadFault { noReply, vanishMidway, shortReplies, countZero, countAbove76 };
+
+std::ostream& operator<<(std::ostream& out, DownloadFault fault) {
+    const char* names[] = {"noReply", "vanishMidway", "shortReplies", "countZero", "countAbove76"};
+    return out << names[int(fault)];
+}
+
+class FailedDownloadTest : public DeviceCommandsTest,
+                           public ::testing::WithParamInterface<DownloadFault> {};
+
+TEST_P(FailedDownloadTest, LeavesTheSequenceAsItWasAndSaysSo) {
+    connectDevice();
+    std::array<uint8_t, 26> deviceSlot{};
+    deviceSlot.fill(7);
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot)
+        virtualDevice().setSlot(slot, deviceSlot);
+    virtualDevice().setSlotCount(20);
+    switch (GetParam()) {
+    case DownloadFault::noReply:
+        virtualDevice().setFault(FaultMode::noReply);
+        break;
+    case DownloadFault::vanishMidway:
+        virtualDevice().setFault(FaultMode::vanish, 30);
+        break;
+    case DownloadFault::shortReplies:
+        virtualDevice().setFault(FaultMode::shortReply, 8);
+        break;
+    case DownloadFault::countZero:
+        virtualDevice().setSlotCount(0);
+        break;
+    case DownloadFault::countAbove76:
+        virtualDevice().setSlotCount(77);
+        break;
+    }
+    setExampleSlot(sequenceTable, 0);
+    sequenceTable.setActiveSlots(5);
+    sequenceTable.selectCell(2, 2);
+    const SequenceTable before = sequenceTable;
+
+    ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
+    form->downloadButtonClick();
+
+    EXPECT_TRUE(sameTable(sequenceTable, before));
+    EXPECT_EQ(form->ProgressBar1->value(), 0);
+    ASSERT_EQ(driver.seen().size(), 1u);
+    EXPECT_EQ(driver.seen()[0].title, "Error!");
+    EXPECT_EQ(driver.seen()[0].text, "Error reading sequence from device!");
+    for (const Report& sent : virtualDevice().received())
+        EXPECT_NE(sent[0], CMD_PLAY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, FailedDownloadTest,
+                         ::testing::Values(DownloadFault::noReply, DownloadFault::vanishMidway,
+                                           DownloadFault::shortReplies, DownloadFault::countZero,
+                                           DownloadFault::countAbove76));
+
+TEST_F(DeviceCommandsTest, UploadStopsAtTheFirstCommandWithoutReply) {
+    connectDevice();
+    virtualDevice().setFault(FaultMode::noReply);
+    ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
+    form->uploadButtonClick();
+
+    EXPECT_EQ(virtualDevice().received(), (std::vector{report({CMD_STOP})}));
+    EXPECT_EQ(form->ProgressBar1->value(), 0);
+    ASSERT_EQ(driver.seen().size(), 1u);
+    EXPECT_EQ(driver.seen()[0].title, "Error!");
+    EXPECT_EQ(driver.seen()[0].text, "Error sending sequence to device!");
+}
+
+TEST_F(DeviceCommandsTest, UploadToADeviceThatVanishesMidwayStopsAndSaysSo) {
+    connectDevice();
+    virtualDevice().setFault(FaultMode::vanish, 10);
+    recordProgress();
+    ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
+    form->uploadButtonClick();
+
+    // stop and slots 0..8 arrived; slot 9 was the last one tried.
+    EXPECT_EQ(virtualDevice().received().size(), 10u);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back().first, 0);
+    EXPECT_EQ(progress[progress.size() - 2].first, 9);
+    ASSERT_EQ(driver.seen().size(), 1u);
+    EXPECT_EQ(driver.seen()[0].text, "Error sending sequence to device!");
+    EXPECT_FALSE(virtualDevice().playing());
+}
+
+TEST_F(DeviceCommandsTest, SuccessfulCommandsShowNoBox) {
+    connectDevice();
+    ModalDriver driver;
+    form->uploadButtonClick();
+    form->downloadButtonClick();
+    EXPECT_TRUE(driver.seen().empty());
+}
+
+} // namespace
