@@ -213,9 +213,9 @@ TEST_F(MainWindow, FirstActivationSetsTheBrushesOnceAndFocusesTheRedBar) {
     EXPECT_EQ(f.colorShapeRight->brushColor(), QColor(0, 0, 0));
 
     // A later activation changes nothing.
+    f.redScrollBar->setValue(4); // moves the left brush too, so it comes first
     f.leftRed = 3;
     f.rightBlue = 9;
-    f.redScrollBar->setValue(4);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&f, &activate);
     EXPECT_EQ(f.leftRed, 3);
