@@ -59,56 +59,23 @@ TEST_P(PaintBoxMouse, HandsKeysButtonsAndPositionToItsOwner) {
 }
 
 const Qt::MouseButtons BOTH = Qt::LeftButton | Qt::RightButton;
+const Qt::KeyboardModifiers SHIFT_CTRL = Qt::ShiftModifier | Qt::ControlModifier;
 
-INSTANTIATE_TEST_SUITE_P(Grid, PaintBoxMouse,
-                         ::testing::Values(MouseCase{"left press",
-                                                     QEvent::MouseButtonPress,
-                                                     Qt::LeftButton,
-                                                     Qt::LeftButton,
-                                                     Qt::NoModifier,
-                                                     {false, false, true, false}},
-                                           MouseCase{"shift right press",
-                                                     QEvent::MouseButtonPress,
-                                                     Qt::RightButton,
-                                                     Qt::RightButton,
-                                                     Qt::ShiftModifier,
-                                                     {true, false, false, true}},
-                                           MouseCase{"right press while left held",
-                                                     QEvent::MouseButtonPress,
-                                                     Qt::RightButton,
-                                                     BOTH,
-                                                     Qt::ControlModifier,
-                                                     {false, true, true, true}},
-                                           MouseCase{"middle press",
-                                                     QEvent::MouseButtonPress,
-                                                     Qt::MiddleButton,
-                                                     Qt::MiddleButton,
-                                                     Qt::AltModifier,
-                                                     {false, false, false, false}},
-                                           MouseCase{"double click",
-                                                     QEvent::MouseButtonDblClick,
-                                                     Qt::LeftButton,
-                                                     Qt::LeftButton,
-                                                     Qt::NoModifier,
-                                                     {false, false, true, false}},
-                                           MouseCase{"move without buttons",
-                                                     QEvent::MouseMove,
-                                                     Qt::NoButton,
-                                                     Qt::NoButton,
-                                                     Qt::NoModifier,
-                                                     {false, false, false, false}},
-                                           MouseCase{"drag with both",
-                                                     QEvent::MouseMove,
-                                                     Qt::NoButton,
-                                                     BOTH,
-                                                     Qt::ShiftModifier | Qt::ControlModifier,
-                                                     {true, true, true, true}},
-                                           MouseCase{"release of one of two",
-                                                     QEvent::MouseButtonRelease,
-                                                     Qt::LeftButton,
-                                                     Qt::RightButton,
-                                                     Qt::NoModifier,
-                                                     {}}));
+// clang-format off
+// name, event, button, buttons held, modifiers, {shift, ctrl, left, right} expected
+const MouseCase MOUSE_CASES[] = {
+    {"left press",                  QEvent::MouseButtonPress,    Qt::LeftButton,   Qt::LeftButton,   Qt::NoModifier,      {false, false, true,  false}},
+    {"shift right press",           QEvent::MouseButtonPress,    Qt::RightButton,  Qt::RightButton,  Qt::ShiftModifier,   {true,  false, false, true}},
+    {"right press while left held", QEvent::MouseButtonPress,    Qt::RightButton,  BOTH,             Qt::ControlModifier, {false, true,  true,  true}},
+    {"middle press",                QEvent::MouseButtonPress,    Qt::MiddleButton, Qt::MiddleButton, Qt::AltModifier,     {false, false, false, false}},
+    {"double click",                QEvent::MouseButtonDblClick, Qt::LeftButton,   Qt::LeftButton,   Qt::NoModifier,      {false, false, true,  false}},
+    {"move without buttons",        QEvent::MouseMove,           Qt::NoButton,     Qt::NoButton,     Qt::NoModifier,      {false, false, false, false}},
+    {"drag with both",              QEvent::MouseMove,           Qt::NoButton,     BOTH,             SHIFT_CTRL,          {true,  true,  true,  true}},
+    {"release of one of two",       QEvent::MouseButtonRelease,  Qt::LeftButton,   Qt::RightButton,  Qt::NoModifier,      {}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Grid, PaintBoxMouse, ::testing::ValuesIn(MOUSE_CASES));
 
 TEST(PaintBox, IsACrossHairSurfaceThatTracksTheMouseAndTakesNoFocus) {
     PaintBox box;
