@@ -4,6 +4,8 @@
 
 int main(int argc, char** argv) {
     Application application(argc, argv);
+    // Lets Wayland desktops match the window to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName("com.example.LumaStrand");
     try {
         Form1 = new TForm1;
         Form2 = new TForm2(Form1);
