@@ -8,11 +8,15 @@ void SequenceTable::clearSelection() {
             cell.selected = 0;
 }
 
+uint32_t screenColor(uint8_t red, uint8_t green, uint8_t blue) {
+    return (uint32_t(red) << 4) | (uint32_t(green) << 12) | (uint32_t(blue) << 20);
+}
+
 uint32_t SequenceTable::displayColor(unsigned slot, unsigned cell) const {
     if (!inRange(slot, cell))
         return 0;
     const Cell& c = slots[slot].cells[cell];
-    return (uint32_t(c.red) << 4) | (uint32_t(c.green) << 12) | (uint32_t(c.blue) << 20);
+    return screenColor(c.red, c.green, c.blue);
 }
 
 void SequenceTable::getColor(unsigned slot, unsigned cell, uint8_t& red, uint8_t& green,

@@ -24,13 +24,16 @@ struct Slot {
     TimeCode fade = 4;
 };
 
+// Screen colour of 4-bit channels, red in the low byte: each channel c is shown as c * 16.
+uint32_t screenColor(uint8_t red, uint8_t green, uint8_t blue);
+
 class SequenceTable {
 public:
     SequenceTable() = default;
 
     void clearSelection();
 
-    // Screen colour with red in the low byte: each channel c is shown as c * 16.
+    // The cell's screenColor.
     uint32_t displayColor(unsigned slot, unsigned cell) const;
     void getColor(unsigned slot, unsigned cell, uint8_t& red, uint8_t& green, uint8_t& blue) const;
     void setColor(unsigned slot, unsigned cell, uint8_t red, uint8_t green, uint8_t blue);

@@ -211,16 +211,12 @@ bool TForm1::hitTest(int x, int y, int& slot, int& row) const {
 void TForm1::FormActivate() {
     if (activatedOnce)
         return;
-    syncingScrollBars = true;
     leftRed = leftGreen = leftBlue = 15;
-    redScrollBar->setValue(leftRed);
-    greenScrollBar->setValue(leftGreen);
-    blueScrollBar->setValue(leftBlue);
+    moveScrollBarsToLeftColor();
     rightRed = rightGreen = rightBlue = 0;
     showLeftColor();
     showRightColor();
     activatedOnce = true;
-    syncingScrollBars = false;
 }
 
 void TForm1::PaintBox1Paint() {
@@ -246,12 +242,22 @@ bool TForm1::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+// A scroll bar reports a move from inside its setter; the guard keeps changeColorScrollbar from
+// taking the program's own moves for the user's.
+void TForm1::moveScrollBarsToLeftColor() {
+    syncingScrollBars = true;
+    redScrollBar->setValue(leftRed);
+    greenScrollBar->setValue(leftGreen);
+    blueScrollBar->setValue(leftBlue);
+    syncingScrollBars = false;
+}
+
 void TForm1::showLeftColor() {
     colorShapeLeft->setBrushColor(
-        fromScreenColor(channelsToScreenColor(leftRed, leftGreen, leftBlue)));
+        fromScreenColor(screenColor(uint8_t(leftRed), uint8_t(leftGreen), uint8_t(leftBlue))));
 }
 
 void TForm1::showRightColor() {
     colorShapeRight->setBrushColor(
-        fromScreenColor(channelsToScreenColor(rightRed, rightGreen, rightBlue)));
+        fromScreenColor(screenColor(uint8_t(rightRed), uint8_t(rightGreen), uint8_t(rightBlue))));
 }

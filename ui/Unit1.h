@@ -120,6 +120,7 @@ private:
     // The swatches show the brush colours as channel * 16.
     void showLeftColor();
     void showRightColor();
+    void moveScrollBarsToLeftColor();
 
     std::unique_ptr<GridPainter> gridPainter;
 

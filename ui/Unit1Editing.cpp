@@ -62,30 +62,23 @@ void TForm1::gridMouseEvent(ShiftState shift, int x, int y, bool press) {
         return;
 
     const bool colorRow = row >= 0 && row < int(CELL_COUNT);
-    if (shift.ctrl && shift.left) {
+    // Ctrl picks the cell's colour into the brush of the button held; with both, the left.
+    if (shift.ctrl && (shift.left || shift.right)) {
         if (colorRow) {
             uint8_t red = 0, green = 0, blue = 0;
             sequenceTable.getColor(unsigned(slot), unsigned(row), red, green, blue);
-            leftRed = red;
-            leftGreen = green;
-            leftBlue = blue;
-            showLeftColor();
-            syncingScrollBars = true;
-            redScrollBar->setValue(leftRed);
-            greenScrollBar->setValue(leftGreen);
-            blueScrollBar->setValue(leftBlue);
-            syncingScrollBars = false;
-        }
-        return;
-    }
-    if (shift.ctrl && shift.right) {
-        if (colorRow) {
-            uint8_t red = 0, green = 0, blue = 0;
-            sequenceTable.getColor(unsigned(slot), unsigned(row), red, green, blue);
-            rightRed = red;
-            rightGreen = green;
-            rightBlue = blue;
-            showRightColor();
+            if (shift.left) {
+                leftRed = red;
+                leftGreen = green;
+                leftBlue = blue;
+                showLeftColor();
+                moveScrollBarsToLeftColor();
+            } else {
+                rightRed = red;
+                rightGreen = green;
+                rightBlue = blue;
+                showRightColor();
+            }
         }
         return;
     }

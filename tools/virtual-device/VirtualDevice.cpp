@@ -6,17 +6,10 @@
 #include <thread>
 
 #include "DeviceIds.h"
+#include "Lumastrand.h"
 
 namespace vdev {
 namespace {
-
-constexpr uint8_t SHOW_COLORS = 0x00;
-constexpr uint8_t PLAY = 0x02;
-constexpr uint8_t STOP = 0x03;
-constexpr uint8_t WRITE_SLOT_COUNT = 0x04;
-constexpr uint8_t READ_SLOT_COUNT = 0x05;
-constexpr uint8_t WRITE_SLOT = 0x06;
-constexpr uint8_t READ_SLOT = 0x07;
 
 constexpr unsigned SLOTS = 76;
 constexpr uint8_t POWER_ON_FADE = 4;
@@ -282,28 +275,28 @@ Transfer VirtualDevice::readReport(uint64_t handlePlug, uint8_t* dest, size_t le
 Report VirtualDevice::answer(const Report& request) {
     Report reply = request;
     switch (request[0]) {
-    case SHOW_COLORS:
+    case CMD_SHOW_COLORS:
         for (unsigned led = 0; led < 8; ++led)
             for (unsigned channel = 0; channel < 3; ++channel)
                 colors[channel * 8 + led] = request[1 + 3 * led + channel];
         break;
-    case PLAY:
+    case CMD_PLAY:
         isPlaying = true;
         break;
-    case STOP:
+    case CMD_STOP:
         isPlaying = false;
         break;
-    case WRITE_SLOT_COUNT:
+    case CMD_WRITE_SLOT_COUNT:
         count = request[1];
         break;
-    case READ_SLOT_COUNT:
+    case CMD_READ_SLOT_COUNT:
         reply[1] = count;
         break;
-    case WRITE_SLOT:
+    case CMD_WRITE_SLOT:
         if (request[1] < SLOTS)
             storePackedSlot(request, memory[request[1]]);
         break;
-    case READ_SLOT:
+    case CMD_READ_SLOT:
         if (request[1] < SLOTS)
             loadPackedSlot(memory[request[1]], reply);
         break;
