@@ -11,9 +11,8 @@ constexpr int DEVICE = 0;
 // no more than 64 reports per open handle.
 constexpr int MAX_STALE_REPORTS = 64;
 
-// Input reports queue up in the system (hidraw keeps them), so a reply that came after its
-// command timed out would be read as the reply to the next command. Drop what is already
-// there before sending.
+// Drops input reports that are already queued and owed to nobody: unasked reports, or replies
+// to commands sent before this object's last connect.
 void discardQueuedReports() {
     Report stale;
     for (int i = 0; i < MAX_STALE_REPORTS; ++i) {
@@ -22,74 +21,71 @@ void discardQueuedReports() {
     }
 }
 
-// One request and its reply in the same report: bytes the reply does not cover keep their
-// request values. The write's result is not used; the reply is awaited regardless.
-int exchange(Report& report) {
-    discardQueuedReports();
-    hidSend(DEVICE, report.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS);
-    return hidReceive(DEVICE, report.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS);
-}
-
 } // namespace
 
 int LumaStrand::connect() {
     if (hidOpen(1, LUMASTRAND_VENDOR_ID, LUMASTRAND_PRODUCT_ID, LUMASTRAND_USAGE_PAGE,
                 LUMASTRAND_USAGE) > 0) {
         connected = true;
+        // Replies owed on the old handle cannot arrive on the new one.
+        owedReplies = 0;
         return 1;
     }
     return 0;
 }
 
-int LumaStrand::play() {
+// Each owed reply gets one command timeout to arrive and is dropped; one that never comes is
+// forgiven once its wait has passed, so a dead device costs one extra timeout per command.
+void LumaStrand::collectOwedReplies() {
+    Report late;
+    while (owedReplies > 0) {
+        --owedReplies;
+        if (hidReceive(DEVICE, late.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS) < 0)
+            owedReplies = 0; // the device is gone; nothing more will come
+    }
+    discardQueuedReports();
+}
+
+// Bytes the reply does not cover keep their request values. The write's result is not used;
+// the reply is awaited regardless.
+int LumaStrand::exchange(Report report, const std::function<void(const Report&)>& decode) {
     if (!connected)
         return 0;
-    Report report = commandRequest(CMD_PLAY);
-    return exchange(report);
+    collectOwedReplies();
+    hidSend(DEVICE, report.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS);
+    const int result = hidReceive(DEVICE, report.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS);
+    if (result == 0)
+        ++owedReplies;
+    if (decode)
+        decode(report);
+    return result;
+}
+
+int LumaStrand::play() {
+    return exchange(commandRequest(CMD_PLAY));
 }
 
 int LumaStrand::stop() {
-    if (!connected)
-        return 0;
-    Report report = commandRequest(CMD_STOP);
-    return exchange(report);
+    return exchange(commandRequest(CMD_STOP));
 }
 
 int LumaStrand::readSlot(uint8_t slot, SlotData& data) {
-    if (!connected)
-        return 0;
-    Report report = readSlotRequest(slot);
-    const int result = exchange(report);
-    data = unpackSlot(report);
-    return result;
+    return exchange(readSlotRequest(slot), [&](const Report& reply) { data = unpackSlot(reply); });
 }
 
 int LumaStrand::writeSlot(uint8_t slot, const SlotData& data) {
-    if (!connected)
-        return 0;
-    Report report = writeSlotRequest(slot, data);
-    return exchange(report);
+    return exchange(writeSlotRequest(slot, data));
 }
 
 int LumaStrand::readSlotCount(int& count) {
-    if (!connected)
-        return 0;
-    Report report = commandRequest(CMD_READ_SLOT_COUNT);
-    const int result = exchange(report);
-    count = unpackSlotCount(report);
-    return result;
+    return exchange(commandRequest(CMD_READ_SLOT_COUNT),
+                    [&](const Report& reply) { count = unpackSlotCount(reply); });
 }
 
 int LumaStrand::writeSlotCount(uint8_t count) {
-    if (!connected)
-        return 0;
-    Report report = writeSlotCountRequest(count);
-    return exchange(report);
+    return exchange(writeSlotCountRequest(count));
 }
 
 int LumaStrand::showColors(const LedColors& colors) {
-    if (!connected)
-        return 0;
-    Report report = showColorsRequest(colors);
-    return exchange(report);
+    return exchange(showColorsRequest(colors));
 }

@@ -1,25 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <functional>
 
-// The light device's command set: one 32-byte request, one 32-byte reply.
-
-constexpr unsigned REPORT_SIZE = 32;
-constexpr int COMMAND_TIMEOUT_MS = 100;
-
-constexpr uint8_t CMD_SHOW_COLORS = 0x00;
-constexpr uint8_t CMD_PLAY = 0x02;
-constexpr uint8_t CMD_STOP = 0x03;
-constexpr uint8_t CMD_WRITE_SLOT_COUNT = 0x04;
-constexpr uint8_t CMD_READ_SLOT_COUNT = 0x05;
-constexpr uint8_t CMD_WRITE_SLOT = 0x06;
-constexpr uint8_t CMD_READ_SLOT = 0x07;
-
-// Red of LEDs 0..7, green of LEDs 0..7, blue of LEDs 0..7, then hold and fade; each 0..15.
-using SlotData = std::array<uint8_t, 26>;
-// Red, green and blue of LEDs 0..7 as above, sent unchanged (the editor sends channel * 16).
-using LedColors = std::array<uint8_t, 24>;
+#include "CommandSet.h"
 
 class LumaStrand {
 public:
@@ -37,4 +21,14 @@ public:
     int readSlotCount(int& count);
     int writeSlotCount(uint8_t count);
     int showColors(const LedColors& colors);
+
+private:
+    // Sends the request and reads the reply into the same report, then lets `decode` read it.
+    // While not connected nothing is sent and `decode` is not called.
+    int exchange(Report report, const std::function<void(const Report&)>& decode = nullptr);
+    void collectOwedReplies();
+
+    // Replies the device still owes for commands that timed out. A late reply must not be taken
+    // for the next command's, so the next command waits for it and drops it first.
+    int owedReplies = 0;
 };

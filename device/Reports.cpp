@@ -4,15 +4,13 @@ namespace {
 
 constexpr unsigned SLOT_FIRST_BYTE = 2;
 constexpr unsigned TIMES_BYTE = 14;
-constexpr unsigned HOLD = 24;
-constexpr unsigned FADE = 25;
 constexpr uint8_t SHOW_COLORS_LEVEL = 100;
 constexpr unsigned SHOW_COLORS_LEVEL_BYTE = 25;
 
 // SlotData and LedColors keep all reds, then all greens, then all blues; reports go LED by LED.
 // Colour n of a report (0..23) is channel n % 3 of LED n / 3.
 unsigned recordIndex(unsigned n) {
-    return (n % 3) * 8 + n / 3;
+    return channelIndex(n % 3, n / 3);
 }
 
 uint8_t packNibbles(uint8_t high, uint8_t low) {
@@ -58,7 +56,7 @@ void packSlot(const SlotData& data, Report& report) {
     for (unsigned n = 0; n < 24; n += 2)
         report[SLOT_FIRST_BYTE + n / 2] =
             packNibbles(data[recordIndex(n)], data[recordIndex(n + 1)]);
-    report[TIMES_BYTE] = packNibbles(data[HOLD], data[FADE]);
+    report[TIMES_BYTE] = packNibbles(data[HOLD_INDEX], data[FADE_INDEX]);
 }
 
 SlotData unpackSlot(const Report& report) {
@@ -68,8 +66,8 @@ SlotData unpackSlot(const Report& report) {
         data[recordIndex(n)] = byte >> 4;
         data[recordIndex(n + 1)] = byte & 0x0F;
     }
-    data[HOLD] = report[TIMES_BYTE] >> 4;
-    data[FADE] = report[TIMES_BYTE] & 0x0F;
+    data[HOLD_INDEX] = report[TIMES_BYTE] >> 4;
+    data[FADE_INDEX] = report[TIMES_BYTE] & 0x0F;
     return data;
 }
 

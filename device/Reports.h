@@ -3,11 +3,10 @@
 #include <array>
 #include <cstdint>
 
-#include "Lumastrand.h"
+#include "CommandSet.h"
 
 // Building request reports and reading reply reports of the light device's command set. Every
 // byte a command does not name is 0.
-using Report = std::array<uint8_t, REPORT_SIZE>;
 
 // A request carrying only its command code (play, stop, readSlotCount).
 Report commandRequest(uint8_t code);

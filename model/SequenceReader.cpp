@@ -133,8 +133,8 @@ std::optional<long long> parseActiveSlots(std::string_view line) {
 
 // Fields that a slot line does not give keep the values of a new table's slot.
 struct SlotFields {
-    TimeCode hold = 0;
-    TimeCode fade = 4;
+    TimeCode hold = BLANK_HOLD;
+    TimeCode fade = BLANK_FADE;
     uint8_t channels[CHANNELS_PER_SLOT] = {};
 };
 

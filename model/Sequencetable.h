@@ -18,10 +18,15 @@ struct Cell {
     uint8_t selected = 0;
 };
 
+// A blank slot, as a new table has it and as New and the file reader fill in: every LED black,
+// hold 0 and fade 4.
+constexpr TimeCode BLANK_HOLD = 0;
+constexpr TimeCode BLANK_FADE = 4;
+
 struct Slot {
     Cell cells[CELL_COUNT];
-    TimeCode hold = 0;
-    TimeCode fade = 4;
+    TimeCode hold = BLANK_HOLD;
+    TimeCode fade = BLANK_FADE;
 };
 
 // Screen colour of 4-bit channels, red in the low byte: each channel c is shown as c * 16.

@@ -10,17 +10,17 @@ namespace {
 SlotData slotDataOf(const SequenceTable& table, unsigned slot) {
     SlotData data{};
     for (unsigned led = 0; led < CELL_COUNT; ++led)
-        table.getColor(slot, led, data[led], data[8 + led], data[16 + led]);
-    data[24] = table.getHold(slot);
-    data[25] = table.getFade(slot);
+        table.getColor(slot, led, data[redIndex(led)], data[greenIndex(led)], data[blueIndex(led)]);
+    data[HOLD_INDEX] = table.getHold(slot);
+    data[FADE_INDEX] = table.getFade(slot);
     return data;
 }
 
 void storeSlotData(SequenceTable& table, unsigned slot, const SlotData& data) {
     for (unsigned led = 0; led < CELL_COUNT; ++led)
-        table.setColor(slot, led, data[led], data[8 + led], data[16 + led]);
-    table.setHold(slot, data[24]);
-    table.setFade(slot, data[25]);
+        table.setColor(slot, led, data[redIndex(led)], data[greenIndex(led)], data[blueIndex(led)]);
+    table.setHold(slot, data[HOLD_INDEX]);
+    table.setFade(slot, data[FADE_INDEX]);
 }
 
 // A command's result is the byte count of its reply; 0 (timeout) and -1 (error) mean none came.
@@ -41,9 +41,9 @@ int TForm1::previewSlot(int slot) {
         // A slot outside the table leaves the channels at 0: black.
         uint8_t red = 0, green = 0, blue = 0;
         sequenceTable.getColor(unsigned(slot), led, red, green, blue);
-        colors[led] = uint8_t(red * 16);
-        colors[8 + led] = uint8_t(green * 16);
-        colors[16 + led] = uint8_t(blue * 16);
+        colors[redIndex(led)] = uint8_t(red * 16);
+        colors[greenIndex(led)] = uint8_t(green * 16);
+        colors[blueIndex(led)] = uint8_t(blue * 16);
     }
     return device.showColors(colors);
 }

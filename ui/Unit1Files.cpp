@@ -50,8 +50,8 @@ void TForm1::New1Click() {
     selectAllSlotsButtonClick();
     sequenceTable.applyColorToSelected(0, 0, 0);
     for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
-        sequenceTable.setHold(slot, 0);
-        sequenceTable.setFade(slot, 4);
+        sequenceTable.setHold(slot, BLANK_HOLD);
+        sequenceTable.setFade(slot, BLANK_FADE);
     }
     sequenceTable.clearSelection();
     previewSlot(currentSlot);

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -206,6 +207,31 @@ TEST_F(Commands, LateReplyIsNotTakenForTheNextCommandsReply) {
     firmware().setFault(vdev::FaultMode::none);
     EXPECT_EQ(device.readSlot(1, data), 32);
     EXPECT_EQ(data, slotOf(101));
+}
+
+// A reply that is still on its way when its command gives up arrives while the next command
+// waits: it is awaited and dropped, never decoded as that command's reply.
+TEST_F(Commands, ReplyStillOnItsWayIsNotTakenForTheNextCommands) {
+    firmware().setSlot(3, slotOf(3));
+    firmware().setLatency(std::chrono::milliseconds(150));
+    EXPECT_EQ(device.play(), 0);
+    firmware().setLatency(std::chrono::milliseconds(5));
+    SlotData data{};
+    EXPECT_EQ(device.readSlot(3, data), 32);
+    EXPECT_EQ(data, slotOf(3));
+}
+
+// The wait for a reply that never comes ends with its timeout and does not eat the reply of the
+// command that follows.
+TEST_F(Commands, ReplyThatNeverComesIsGivenUpAfterOneWait) {
+    firmware().setSlotCount(42);
+    firmware().setFault(vdev::FaultMode::noReply);
+    EXPECT_EQ(device.play(), 0);
+    EXPECT_EQ(device.stop(), 0);
+    firmware().setFault(vdev::FaultMode::none);
+    int count = 0;
+    EXPECT_EQ(device.readSlotCount(count), 32);
+    EXPECT_EQ(count, 42);
 }
 
 TEST_F(Commands, ReportsSentUnaskedAreDroppedBeforeARequest) {

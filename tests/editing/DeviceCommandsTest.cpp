@@ -2,6 +2,8 @@
 
 #include <QProgressBar>
 #include <QPushButton>
+#include <chrono>
+#include <string>
 #include <utility>
 
 namespace {
@@ -263,6 +265,44 @@ INSTANTIATE_TEST_SUITE_P(Device, FailedDownloadTest,
                          ::testing::Values(DownloadFault::noReply, DownloadFault::vanishMidway,
                                            DownloadFault::shortReplies, DownloadFault::countZero,
                                            DownloadFault::countAbove76));
+
+// A preview whose reply comes after the editor gave up on it, then a download from a device that
+// answers in time: the late reply must not shift the download by one command.
+class DownloadAfterLateReplyTest : public DeviceCommandsTest,
+                                   public ::testing::WithParamInterface<int> {};
+
+TEST_P(DownloadAfterLateReplyTest, PutsEverySlotInItsPlace) {
+    connectDevice();
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
+        std::array<uint8_t, 26> values{};
+        values[redIndex(slot % 8)] = uint8_t(1 + slot % 15);
+        values[HOLD_INDEX] = uint8_t(slot % 16);
+        values[FADE_INDEX] = uint8_t(15 - slot % 16);
+        virtualDevice().setSlot(slot, values);
+    }
+    virtualDevice().setSlotCount(12);
+
+    virtualDevice().setLatency(std::chrono::milliseconds(150));
+    form->previewSlot(form->currentSlot);
+    virtualDevice().setLatency(std::chrono::milliseconds(GetParam()));
+    ModalDriver driver;
+    form->downloadButtonClick();
+
+    EXPECT_TRUE(driver.seen().empty());
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
+        SCOPED_TRACE(slot);
+        const std::array<uint8_t, 26> values = virtualDevice().slot(slot);
+        uint8_t r = 0, g = 0, b = 0;
+        sequenceTable.getColor(slot, slot % 8, r, g, b);
+        EXPECT_EQ(r, values[redIndex(slot % 8)]);
+        EXPECT_EQ(sequenceTable.getHold(slot), values[HOLD_INDEX]);
+        EXPECT_EQ(sequenceTable.getFade(slot), values[FADE_INDEX]);
+    }
+    EXPECT_EQ(sequenceTable.getActiveSlots(), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, DownloadAfterLateReplyTest, ::testing::Values(5, 60, 90),
+                         [](const auto& info) { return std::to_string(info.param) + "ms"; });
 
 TEST_F(DeviceCommandsTest, UploadStopsAtTheFirstCommandWithoutReply) {
     connectDevice();
