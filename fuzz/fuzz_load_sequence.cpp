@@ -1,25 +1,21 @@
 #include "SequenceText.h"
+#include "TableDifference.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
 namespace {
 
-bool sameSequence(const SequenceTable& a, const SequenceTable& b) {
-    if (a.getActiveSlots() != b.getActiveSlots())
-        return false;
-    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
-        if (a.getHold(slot) != b.getHold(slot) || a.getFade(slot) != b.getFade(slot))
-            return false;
-        for (unsigned cell = 0; cell < CELL_COUNT; ++cell)
-            if (a.displayColor(slot, cell) != b.displayColor(slot, cell) ||
-                a.isSelected(slot, cell) != b.isSelected(slot, cell))
-                return false;
-    }
-    return true;
+void expectSame(const SequenceTable& actual, const SequenceTable& expected, const char* what) {
+    const std::string difference = firstDifference(actual, expected);
+    if (difference.empty())
+        return;
+    std::fprintf(stderr, "%s: %s\n", what, difference.c_str());
+    std::abort();
 }
 
 } // namespace
@@ -35,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     const LoadResult result = readSequence(in, table);
     if (result != LoadResult::ok) {
-        if (!sameSequence(table, before))
-            std::abort();
+        expectSame(table, before, "a failed read changed the table");
         return 0;
     }
     if (table.getActiveSlots() < 1 || table.getActiveSlots() > int32_t(SLOT_COUNT))
@@ -44,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::istringstream written(formatSequence(table));
     SequenceTable reread = table;
-    if (readSequence(written, reread) != LoadResult::ok || !sameSequence(reread, table))
+    if (readSequence(written, reread) != LoadResult::ok)
         std::abort();
+    expectSame(reread, table, "the table read back differs from the one written");
     return 0;
 }

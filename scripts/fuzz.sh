@@ -16,6 +16,8 @@ for target in build-fuzz/fuzz/fuzz_*; do
     mkdir -p "$corpus"
     seeds=()
     [ -d "fuzz/seeds/$name" ] && seeds+=("fuzz/seeds/$name")
+    # The reader's test files seed it too; fuzz/seeds keeps only inputs they do not cover.
+    [ "$name" = fuzz_load_sequence ] && seeds+=(tests/data)
     echo "Fuzzing $name for ${seconds}s"
     "$target" -max_total_time="$seconds" -print_final_stats=1 "$corpus" "${seeds[@]}"
 done

@@ -9,6 +9,8 @@ constexpr int FIRST_ROW = 30;
 constexpr int PITCH = 15;
 constexpr int CELL_SIZE = 12;
 constexpr int ROW_COUNT = 10;
+// The active-slots frame stands this far above the first colour row and below the FADE row.
+constexpr int FRAME_STANDOFF = 3;
 
 int slotLeft(int slot) {
     return FIRST_COLUMN + PITCH * slot;
@@ -36,29 +38,40 @@ GridBox activeSlotsFrame(int activeSlots) {
     // A count from a file may be anything; past these bounds the frame looks the same (clipped
     // at the right edge, or nothing at all), and the arithmetic cannot overflow.
     const int count = activeSlots < -1 ? -1 : activeSlots > 100 ? 100 : activeSlots;
-    return {33, 27, PITCH * count + 34, 180};
+    // Its sides are the outer selection rings of the first and the last active slot.
+    const GridBox first = selectionRing(0, 0, 1);
+    const GridBox last = selectionRing(count - 1, 0, 1);
+    return {first.left, rowBox(0, 0).top - FRAME_STANDOFF, last.right,
+            rowBox(0, FADE_ROW).bottom + FRAME_STANDOFF};
 }
 
 int centredTextLeft(int slot, int textWidth) {
     return slotLeft(slot) + (CELL_SIZE - textWidth) / 2;
 }
 
+GridBox numberBand(int slot) {
+    const GridBox column = rowBox(slot, 0);
+    return {column.left, NUMBER_TEXT_TOP, column.right, column.top};
+}
+
 bool gridHitTest(int x, int y, int& slot, int& row) {
-    // A row hits one pixel lower than its box: from below its top outline to just below its
-    // bottom outline. The outline column on the left never hits.
     for (int i = 0; i < int(SLOT_COUNT); ++i) {
-        const int left = slotLeft(i);
-        if (!(left < x && x < left + CELL_SIZE))
+        // The outline column on the left never hits.
+        const GridBox column = rowBox(i, 0);
+        if (!(column.left < x && x < column.right))
             continue;
+        // A row hits one pixel lower than its box: from below its top outline to just below its
+        // bottom outline.
         for (int j = 0; j < ROW_COUNT; ++j) {
-            const int top = FIRST_ROW + PITCH * j;
-            if (top < y && y < top + CELL_SIZE + 1) {
+            const GridBox box = rowBox(i, j);
+            if (box.top < y && y <= box.bottom) {
                 slot = i;
                 row = j;
                 return true;
             }
         }
-        if (NUMBER_TEXT_TOP < y && y < FIRST_ROW) {
+        const GridBox band = numberBand(i);
+        if (band.top < y && y < band.bottom) {
             slot = i;
             row = NUMBER_ROW;
             return true;

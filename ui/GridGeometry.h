@@ -40,6 +40,9 @@ GridBox selectionRing(int slot, int row, int ring);
 // The black frame around the first activeSlots columns; a count of 0 gives one pixel column.
 GridBox activeSlotsFrame(int activeSlots);
 
+// The band of a slot's number, above its first colour row; its edges never hit.
+GridBox numberBand(int slot);
+
 // Left edge of a text of the given width centred over a slot's column (truncating division).
 int centredTextLeft(int slot, int textWidth);
 

@@ -13,13 +13,8 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
 
 void PaintBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    activeCanvas = &painter;
-    struct Reset {
-        QPainter*& canvas;
-        ~Reset() { canvas = nullptr; }
-    } reset{activeCanvas};
     if (onPaint)
-        onPaint();
+        onPaint(painter);
 }
 
 void PaintBox::mousePressEvent(QMouseEvent* event) {

@@ -6,7 +6,6 @@
 #include "GridPainter.h"
 #include "PaintBox.h"
 #include "Panel.h"
-#include "ScreenColor.h"
 #include "Shape.h"
 #include "TimeCode.h"
 #include "TimeComboCompletion.h"
@@ -17,6 +16,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -74,6 +74,27 @@ QFileDialog* makeSequenceDialog(QWidget* parent, QFileDialog::AcceptMode mode) {
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    init();
+}
+
+TForm1::~TForm1() = default;
+
+// Builds the window area by area, then wires the events to their handlers.
+void TForm1::init() {
+    QWidget* client = createClientArea();
+    createGrid(client);
+    createColorPanel(client);
+    createDevicePanel(client);
+    createMenuAndDialogs();
+    setupTabOrder();
+    connectHandlers();
+
+    fileName.clear();
+    currentSlot = 0;
+    resize(CLIENT_WIDTH, CLIENT_HEIGHT + MainMenu1->sizeHint().height());
+}
+
+QWidget* TForm1::createClientArea() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromLatin1(CAPTION));
@@ -85,20 +106,18 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     auto* client = new QWidget(this);
     client->setAutoFillBackground(true);
     setCentralWidget(client);
+    return client;
+}
 
+void TForm1::createGrid(QWidget* client) {
     PaintBox1 = new PaintBox(client);
     PaintBox1->setGeometry(1, 1, GRID_WIDTH, GRID_HEIGHT);
+    gridPainter = std::make_unique<GridPainter>(PaintBox1->font());
+}
+
+void TForm1::createColorPanel(QWidget* client) {
     Panel1 = new Panel(client);
     Panel1->setGeometry(535, 191, 657, 114);
-    Panel2 = new Panel(client);
-    Panel2->setGeometry(1, 191, 528, 114);
-    // Created after Panel2, so it lies over it, flush with the device buttons.
-    ProgressBar1 = new QProgressBar(client);
-    ProgressBar1->setGeometry(272, 197, 233, 16);
-    ProgressBar1->setRange(0, int(SLOT_COUNT));
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-
     colorShapeRight = makeShape(Panel1, 25, 24, 41, 41, Qt::white);
     colorShapeLeft = makeShape(Panel1, 17, 9, 41, 41, Qt::white);
     Shape1 = makeShape(Panel1, 80, 9, 17, 16, QColor(255, 0, 0));
@@ -123,6 +142,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     markAsLastSlotButton =
         makeButton("Make This The Last Slot In The Sequence", Panel1, 408, 11, 225, 22);
     selectAllSlotsButton = makeButton("Select All", Panel1, 408, 51, 225, 22);
+}
+
+void TForm1::createDevicePanel(QWidget* client) {
+    Panel2 = new Panel(client);
+    Panel2->setGeometry(1, 191, 528, 114);
+    // Created after Panel2, so it lies over it, flush with the device buttons.
+    ProgressBar1 = new QProgressBar(client);
+    ProgressBar1->setGeometry(272, 197, 233, 16);
+    ProgressBar1->setRange(0, int(SLOT_COUNT));
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
 
     Button1 = makeButton("Connect To USB LumaStrand", Panel2, 16, 16, 233, 81);
     playButton = makeButton("Play", Panel2, 271, 88, 82, 20);
@@ -131,7 +161,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     downloadButton = makeButton("Download Sequence From LumaStrand", Panel2, 271, 28, 233, 24);
     for (QPushButton* button : {playButton, stopButton, uploadButton, downloadButton})
         button->setEnabled(false);
+}
 
+void TForm1::createMenuAndDialogs() {
     MainMenu1 = new QMenuBar(this);
     setMenuBar(MainMenu1);
     File1 = MainMenu1->addMenu(QStringLiteral("&File"));
@@ -146,7 +178,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     SaveDialog1 = makeSequenceDialog(this, QFileDialog::AcceptSave);
     OpenDialog1 = makeSequenceDialog(this, QFileDialog::AcceptOpen);
+}
 
+void TForm1::setupTabOrder() {
     QWidget* tabOrder[] = {
         redScrollBar,  greenScrollBar, blueScrollBar,        applyToSelectedButton,
         swapButton,    timeComboBox,   markAsLastSlotButton, selectAllSlotsButton,
@@ -156,8 +190,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
     // Taken when the window first becomes active, so that the arrow keys move the red bar.
     redScrollBar->setFocus();
+}
 
-    PaintBox1->onPaint = [this] { PaintBox1Paint(); };
+void TForm1::connectHandlers() {
+    PaintBox1->onPaint = [this](QPainter& canvas) { PaintBox1Paint(canvas); };
     PaintBox1->onMouseDown = [this](ShiftState shift, int x, int y) {
         PaintBox1MouseDown(shift, x, y);
     };
@@ -187,15 +223,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
     connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
     connect(About1, &QAction::triggered, this, [this] { About1Click(); });
-
-    gridPainter = std::make_unique<GridPainter>(PaintBox1->font());
-
-    fileName.clear();
-    currentSlot = 0;
-    resize(CLIENT_WIDTH, CLIENT_HEIGHT + MainMenu1->sizeHint().height());
 }
-
-TForm1::~TForm1() = default;
 
 void TForm1::updateCaption() {
     QString caption = QString::fromLatin1(CAPTION);
@@ -204,29 +232,12 @@ void TForm1::updateCaption() {
     setWindowTitle(caption);
 }
 
+void TForm1::PaintBox1Paint(QPainter& canvas) {
+    gridPainter->paint(canvas, sequenceTable, currentSlot);
+}
+
 bool TForm1::hitTest(int x, int y, int& slot, int& row) const {
     return gridHitTest(x, y, slot, row);
-}
-
-void TForm1::FormActivate() {
-    if (activatedOnce)
-        return;
-    leftRed = leftGreen = leftBlue = 15;
-    moveScrollBarsToLeftColor();
-    rightRed = rightGreen = rightBlue = 0;
-    showLeftColor();
-    showRightColor();
-    activatedOnce = true;
-}
-
-void TForm1::PaintBox1Paint() {
-    QPainter* canvas = PaintBox1->canvas();
-    // Outside a paint event there is no canvas: drawing then means repainting the box.
-    if (!canvas) {
-        PaintBox1->repaint();
-        return;
-    }
-    gridPainter->paint(*canvas, sequenceTable, currentSlot);
 }
 
 void TForm1::About1Click() {
@@ -242,22 +253,8 @@ bool TForm1::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-// A scroll bar reports a move from inside its setter; the guard keeps changeColorScrollbar from
-// taking the program's own moves for the user's.
-void TForm1::moveScrollBarsToLeftColor() {
-    syncingScrollBars = true;
-    redScrollBar->setValue(leftRed);
-    greenScrollBar->setValue(leftGreen);
-    blueScrollBar->setValue(leftBlue);
-    syncingScrollBars = false;
-}
-
-void TForm1::showLeftColor() {
-    colorShapeLeft->setBrushColor(
-        fromScreenColor(screenColor(uint8_t(leftRed), uint8_t(leftGreen), uint8_t(leftBlue))));
-}
-
-void TForm1::showRightColor() {
-    colorShapeRight->setBrushColor(
-        fromScreenColor(screenColor(uint8_t(rightRed), uint8_t(rightGreen), uint8_t(rightBlue))));
+// Message boxes have no owner: they are modal to the whole program.
+void TForm1::showError(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, "Error!", text, QMessageBox::Ok);
+    box.exec();
 }

@@ -17,6 +17,7 @@ class QFileDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPainter;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
@@ -31,42 +32,51 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Components, each owned by the window.
-    PaintBox* PaintBox1 = nullptr;
-    Panel* Panel1 = nullptr;
-    QScrollBar* redScrollBar = nullptr;
-    Shape* colorShapeRight = nullptr;
+    // Components, each owned by the window, by panel. The designer names stay; where a name does
+    // not say what the component is, the comment does.
+
+    // Grid.
+    PaintBox* PaintBox1 = nullptr; // the sequence grid
+
+    // Colour panel.
+    Panel* Panel1 = nullptr; // the colour panel
     Shape* colorShapeLeft = nullptr;
+    Shape* colorShapeRight = nullptr; // lies behind the left swatch
+    Shape* Shape1 = nullptr;          // red channel marker
+    Shape* Shape2 = nullptr;          // green channel marker
+    Shape* Shape3 = nullptr;          // blue channel marker
+    QScrollBar* redScrollBar = nullptr;
     QScrollBar* greenScrollBar = nullptr;
     QScrollBar* blueScrollBar = nullptr;
     QPushButton* applyToSelectedButton = nullptr;
     QPushButton* swapButton = nullptr;
-    Shape* Shape1 = nullptr;
-    Shape* Shape2 = nullptr;
-    Shape* Shape3 = nullptr;
+    QLabel* Label1 = nullptr; // "Fade / Hold Time", the caption of timeComboBox
     QComboBox* timeComboBox = nullptr;
-    QLabel* Label1 = nullptr;
     QPushButton* markAsLastSlotButton = nullptr;
-    Panel* Panel2 = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* selectAllSlotsButton = nullptr;
+
+    // Device panel.
+    Panel* Panel2 = nullptr;        // the device panel
+    QPushButton* Button1 = nullptr; // the connect button
     QPushButton* playButton = nullptr;
     QPushButton* stopButton = nullptr;
     QPushButton* uploadButton = nullptr;
     QPushButton* downloadButton = nullptr;
-    QPushButton* selectAllSlotsButton = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* File1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr; // upload and download progress, over the device panel
+
+    // Menu and dialogs.
+    QMenuBar* MainMenu1 = nullptr; // the menu bar
+    QMenu* File1 = nullptr;        // the File menu
     QAction* New1 = nullptr;
     QAction* Open1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* SaveAs1 = nullptr;
+    QAction* N2 = nullptr; // the menu separator before Exit
     QAction* Exit1 = nullptr;
-    QAction* N2 = nullptr;
+    QMenu* Help1 = nullptr; // the Help menu
+    QAction* About1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QMenu* Help1 = nullptr;
-    QAction* About1 = nullptr;
 
     // Editing state.
     bool syncingScrollBars = false;
@@ -78,57 +88,67 @@ public:
 
     LumaStrand device;
 
+    // Window and grid view (Unit1.cpp).
     void updateCaption();
+    void PaintBox1Paint(QPainter& canvas);
     bool hitTest(int x, int y, int& slot, int& row) const;
-    // Shows the slot's 8 colours on the device; sends nothing while no device is connected.
-    int previewSlot(int slot);
+    void About1Click();
 
-    // Window and grid.
+    // Grid editing and colour panel (Unit1Editing.cpp).
     void FormActivate();
     void FormMouseWheel(int wheelDelta, bool& handled);
-    void PaintBox1Paint();
     void PaintBox1MouseDown(ShiftState shift, int x, int y);
     void PaintBox1MouseMove(ShiftState shift, int x, int y);
     void PaintBox1MouseUp();
-
-    // Colour panel.
     void changeColorScrollbar();
     void applyToSelectedButtonClick();
     void swapButtonClick();
     void selectAllSlotsButtonClick();
     void markAsLastSlotButtonClick();
 
-    // Device panel.
+    // Device panel (Unit1Device.cpp).
+    // Shows the slot's 8 colours on the device; sends nothing while no device is connected.
+    int previewSlot(int slot);
     void Button1Click();
     void playButtonClick();
     void stopButtonClick();
     void uploadButtonClick();
     void downloadButtonClick();
 
-    // Menu.
+    // File menu (Unit1Files.cpp).
     void New1Click();
     void Open1Click();
     void Save1Click();
     void SaveAs1Click();
     void Exit1Click();
-    void About1Click();
 
 protected:
     bool event(QEvent* event) override;
 
 private:
-    // The swatches show the brush colours as channel * 16.
-    void showLeftColor();
-    void showRightColor();
-    void moveScrollBarsToLeftColor();
+    // Builders of the constructor, one per area, then the wiring of events to handlers.
+    void init();
+    QWidget* createClientArea();
+    void createGrid(QWidget* client);
+    void createColorPanel(QWidget* client);
+    void createDevicePanel(QWidget* client);
+    void createMenuAndDialogs();
+    void setupTabOrder();
+    void connectHandlers();
 
     std::unique_ptr<GridPainter> gridPainter;
 
-    // Helpers of the editing, device and file commands (Unit1Editing/Device/Files.cpp).
+    // Shared by the device and file commands.
+    void showError(const QString& text);
+
+    // Helpers of the editing commands (Unit1Editing.cpp). The swatches show the brush colours as
+    // channel * 16.
+    void showLeftColor();
+    void showRightColor();
+    void moveScrollBarsToLeftColor();
     void gridMouseEvent(ShiftState shift, int x, int y, bool press);
     void paintCell(int slot, int row, int red, int green, int blue);
     void repaintGrid();
-    void showError(const QString& text);
 };
 
 extern TForm1* Form1;

@@ -2,12 +2,25 @@
 
 #include "GridGeometry.h"
 #include "PaintBox.h"
+#include "ScreenColor.h"
 #include "Sequencetable.h"
+#include "Shape.h"
 #include "TimeCode.h"
 
 #include <QComboBox>
 #include <QScrollBar>
 #include <algorithm>
+
+void TForm1::FormActivate() {
+    if (activatedOnce)
+        return;
+    leftRed = leftGreen = leftBlue = 15;
+    moveScrollBarsToLeftColor();
+    rightRed = rightGreen = rightBlue = 0;
+    showLeftColor();
+    showRightColor();
+    activatedOnce = true;
+}
 
 void TForm1::repaintGrid() {
     PaintBox1->repaint();
@@ -149,4 +162,24 @@ void TForm1::selectAllSlotsButtonClick() {
 void TForm1::markAsLastSlotButtonClick() {
     sequenceTable.setActiveSlots(currentSlot + 1);
     repaintGrid();
+}
+
+// A scroll bar reports a move from inside its setter; the guard keeps changeColorScrollbar from
+// taking the program's own moves for the user's.
+void TForm1::moveScrollBarsToLeftColor() {
+    syncingScrollBars = true;
+    redScrollBar->setValue(leftRed);
+    greenScrollBar->setValue(leftGreen);
+    blueScrollBar->setValue(leftBlue);
+    syncingScrollBars = false;
+}
+
+void TForm1::showLeftColor() {
+    colorShapeLeft->setBrushColor(
+        fromScreenColor(screenColor(uint8_t(leftRed), uint8_t(leftGreen), uint8_t(leftBlue))));
+}
+
+void TForm1::showRightColor() {
+    colorShapeRight->setBrushColor(
+        fromScreenColor(screenColor(uint8_t(rightRed), uint8_t(rightGreen), uint8_t(rightBlue))));
 }

@@ -42,10 +42,6 @@ QString saveFailedText(const std::string& path) {
 
 } // namespace
 
-void TForm1::showError(const QString& text) {
-    showBox(QMessageBox::NoIcon, "Error!", text, QMessageBox::Ok);
-}
-
 void TForm1::New1Click() {
     selectAllSlotsButtonClick();
     sequenceTable.applyColorToSelected(0, 0, 0);

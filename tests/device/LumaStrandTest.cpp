@@ -7,27 +7,17 @@
 #include "HidTransport.h"
 #include "Lumastrand.h"
 #include "VirtualDevice.h"
+#include "WorkedExample.h"
 
 namespace {
 
 using Bytes = vdev::Report;
-
-// LED 0 = (1, 2, 3), LED 1 = (4, 5, 6), ... LED 7 = (6, 7, 8), hold 9, fade 4.
-const SlotData exampleSlot = {1, 4, 7, 10, 13, 0, 3,  6,  2, 5, 8, 11, 14,
-                              1, 4, 7, 3,  6,  9, 12, 15, 2, 5, 8, 9,  4};
 
 SlotData slotOf(unsigned seed) {
     SlotData data{};
     for (unsigned i = 0; i < data.size(); ++i)
         data[i] = uint8_t((seed * 7 + i * 3) % 16);
     return data;
-}
-
-LedColors exampleColors() {
-    LedColors colors{};
-    for (unsigned i = 0; i < colors.size(); ++i)
-        colors[i] = uint8_t(exampleSlot[i] * 16);
-    return colors;
 }
 
 class Commands : public ::testing::Test {
@@ -63,19 +53,15 @@ const CommandCase commandCases[] = {
          return d.readSlotCount(count);
      },
      {0x05}},
-    {"writeSlot",
-     [](LumaStrand& d) { return d.writeSlot(5, exampleSlot); },
-     {0x06, 0x05, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x12, 0x34, 0x56, 0x78, 0x94}},
+    {"writeSlot", [](LumaStrand& d) { return d.writeSlot(exampleSlotIndex, exampleSlot); },
+     exampleWriteSlot},
     {"readSlot 75",
      [](LumaStrand& d) {
          SlotData data;
          return d.readSlot(75, data);
      },
      {0x07, 0x4B}},
-    {"showColors",
-     [](LumaStrand& d) { return d.showColors(exampleColors()); },
-     {0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0,
-      0xD0, 0xE0, 0xF0, 0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x64}},
+    {"showColors", [](LumaStrand& d) { return d.showColors(exampleColors()); }, exampleShowColors},
 };
 
 TEST_F(Commands, EachCommandSendsItsRequestAndReturnsTheReplyLength) {

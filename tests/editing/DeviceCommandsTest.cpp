@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "WorkedExample.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,14 +27,12 @@ protected:
     ProgressSteps progress;
 };
 
-// Slot 5 of the device's worked example: LEDs (1,2,3) (4,5,6) ... (6,7,8), hold 9, fade 4.
+// Stores the device's worked example slot in a slot of the table.
 void setExampleSlot(SequenceTable& table, unsigned slot) {
-    const uint8_t colors[8][3] = {{1, 2, 3},    {4, 5, 6}, {7, 8, 9}, {10, 11, 12},
-                                  {13, 14, 15}, {0, 1, 2}, {3, 4, 5}, {6, 7, 8}};
     for (unsigned led = 0; led < 8; ++led)
-        table.setColor(slot, led, colors[led][0], colors[led][1], colors[led][2]);
-    table.setHold(slot, 9);
-    table.setFade(slot, 4);
+        table.setColor(slot, led, exampleSlot[led], exampleSlot[8 + led], exampleSlot[16 + led]);
+    table.setHold(slot, exampleSlot[24]);
+    table.setFade(slot, exampleSlot[25]);
 }
 
 TEST_F(DeviceCommandsTest, NothingIsSentBeforeAConnect) {
@@ -107,7 +106,7 @@ TEST_F(DeviceCommandsTest, PreviewSendsChannelsTimesSixteen) {
 
 TEST_F(DeviceCommandsTest, UploadWritesEverySlotThenTheCountThenPlays) {
     connectDevice();
-    setExampleSlot(sequenceTable, 5);
+    setExampleSlot(sequenceTable, exampleSlotIndex);
     sequenceTable.setColor(75, 7, 15, 15, 15);
     sequenceTable.setActiveSlots(10);
     const SequenceTable before = sequenceTable;
@@ -121,9 +120,8 @@ TEST_F(DeviceCommandsTest, UploadWritesEverySlotThenTheCountThenPlays) {
     for (uint8_t slot = 0; slot < SLOT_COUNT; ++slot) {
         Report expected = report({CMD_WRITE_SLOT, slot});
         expected[14] = 0x04;
-        if (slot == 5)
-            expected = report({0x06, 0x05, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x12,
-                               0x34, 0x56, 0x78, 0x94});
+        if (slot == exampleSlotIndex)
+            expected = exampleWriteSlot;
         if (slot == 75) {
             expected[12] = 0x0F; // blue 6, red 7
             expected[13] = 0xFF; // green 7, blue 7

@@ -150,10 +150,8 @@ ModalDriver::Step ModalDriver::closeWindow() {
 }
 
 void EditorTest::SetUp() {
-    sequenceTable = SequenceTable();
     vdev::virtualDevice().reset();
-    form = std::make_unique<TForm1>();
-    Form1 = form.get();
+    FormFixture::SetUp();
     form->show();
     // The first activation sets the brush colours; let it happen before the test sets its own.
     QApplication::processEvents();
@@ -164,8 +162,7 @@ void EditorTest::SetUp() {
 
 void EditorTest::TearDown() {
     form->PaintBox1->removeEventFilter(paintCounter.get());
-    Form1 = nullptr;
-    form.reset();
+    FormFixture::TearDown();
     // The transport keeps what a connect opened until the next connect; close it.
     hidOpen(0, 0, 0, 0, 0);
 }
@@ -192,22 +189,4 @@ vdev::Report EditorTest::report(std::initializer_list<uint8_t> leadingBytes) {
     vdev::Report result{};
     std::copy(leadingBytes.begin(), leadingBytes.end(), result.begin());
     return result;
-}
-
-bool sameTable(const SequenceTable& a, const SequenceTable& b) {
-    if (a.getActiveSlots() != b.getActiveSlots())
-        return false;
-    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
-        if (a.getHold(slot) != b.getHold(slot) || a.getFade(slot) != b.getFade(slot))
-            return false;
-        for (unsigned cell = 0; cell < CELL_COUNT; ++cell) {
-            uint8_t ar = 0, ag = 0, ab = 0, br = 0, bg = 0, bb = 0;
-            a.getColor(slot, cell, ar, ag, ab);
-            b.getColor(slot, cell, br, bg, bb);
-            if (ar != br || ag != bg || ab != bb ||
-                a.isSelected(slot, cell) != b.isSelected(slot, cell))
-                return false;
-        }
-    }
-    return true;
 }

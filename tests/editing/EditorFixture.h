@@ -1,7 +1,8 @@
 #pragma once
 
+#include "FormFixture.h"
 #include "Sequencetable.h"
-#include "Unit1.h"
+#include "TableCheck.h"
 #include "VirtualDevice.h"
 
 #include <QMessageBox>
@@ -55,7 +56,7 @@ private:
 
 // A fresh window on a fresh table and a fresh simulated device, shown offscreen so that the
 // grid really repaints.
-class EditorTest : public ::testing::Test {
+class EditorTest : public FormFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -70,12 +71,7 @@ protected:
 
     static vdev::Report report(std::initializer_list<uint8_t> leadingBytes);
 
-    std::unique_ptr<TForm1> form;
-
 private:
     std::unique_ptr<QObject> paintCounter;
     int paints = 0;
 };
-
-// Every colour, selection flag, code and the count of two tables agree.
-bool sameTable(const SequenceTable& a, const SequenceTable& b);

@@ -86,21 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"example.lsSeq", LoadResult::ok, exampleTable},
         FixtureCase{"example-lf.lsSeq", LoadResult::ok, exampleTable},
         FixtureCase{"new-table.lsSeq", LoadResult::ok, [] { return SequenceTable{}; }},
-        FixtureCase{"count-1.lsSeq", LoadResult::ok,
-                    [] {
-                        SequenceTable t = exampleTable();
-                        t.setActiveSlots(1);
-                        return t;
-                    }},
-        FixtureCase{"count-76.lsSeq", LoadResult::ok,
-                    [] {
-                        SequenceTable t = exampleTable();
-                        t.setActiveSlots(76);
-                        return t;
-                    }},
-        FixtureCase{"count-0.lsSeq", LoadResult::badActiveSlots, nullptr},
-        FixtureCase{"count-77.lsSeq", LoadResult::badActiveSlots, nullptr},
-        FixtureCase{"count-minus-3.lsSeq", LoadResult::badActiveSlots, nullptr},
         // Lower-case letters are no digits: hold a and fade b read as 0, "fff..." as black.
         FixtureCase{"lower-case.lsSeq", LoadResult::ok,
                     [] {
@@ -246,7 +231,9 @@ TEST_P(SequenceReaderCountLine, ReadsCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SequenceReaderCountLine,
-    testing::Values(CountLineCase{"Active Slots: 5", LoadResult::ok, 5},
+    testing::Values(CountLineCase{"Active Slots: 1", LoadResult::ok, 1},
+                    CountLineCase{"Active Slots: 76", LoadResult::ok, 76},
+                    CountLineCase{"Active Slots: 5", LoadResult::ok, 5},
                     CountLineCase{"Active Slots:5", LoadResult::ok, 5},
                     CountLineCase{"ActiveSlots:76", LoadResult::ok, 76},
                     CountLineCase{"Active Slots: +7", LoadResult::ok, 7},
@@ -256,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountLineCase{"Active Slots: 0", LoadResult::badActiveSlots, 0},
                     CountLineCase{"Active Slots: -0", LoadResult::badActiveSlots, 0},
                     CountLineCase{"Active Slots: 77", LoadResult::badActiveSlots, 0},
+                    CountLineCase{"Active Slots: -3", LoadResult::badActiveSlots, 0},
                     CountLineCase{"Active Slots: 4294967297", LoadResult::badActiveSlots, 0},
                     CountLineCase{"Active Slots: 99999999999999999999999999999",
                                   LoadResult::badActiveSlots, 0},

@@ -21,40 +21,52 @@ const QString CAPTION = QStringLiteral("USB LumaStrand - Sequence Creator v1.11"
 
 class MainWindow : public FormFixture {};
 
+// A control as the window is designed: its place, and for a button its text and whether it
+// starts enabled.
 struct Placement {
     const char* name;
     QWidget* widget;
     QWidget* parent;
     QRect geometry;
+    const char* text = nullptr;
+    bool enabled = true;
 };
+
+std::vector<Placement> designedControls(TForm1& f) {
+    QWidget* client = f.centralWidget();
+    constexpr bool DISABLED = false;
+    // clang-format off
+    return {
+        {"PaintBox1",             f.PaintBox1,             client,    {1, 1, 1191, 184}},
+        {"Panel1",                f.Panel1,                client,    {535, 191, 657, 114}},
+        {"Panel2",                f.Panel2,                client,    {1, 191, 528, 114}},
+        {"ProgressBar1",          f.ProgressBar1,          client,    {272, 197, 233, 16}},
+        {"colorShapeRight",       f.colorShapeRight,       f.Panel1,  {25, 24, 41, 41}},
+        {"colorShapeLeft",        f.colorShapeLeft,        f.Panel1,  {17, 9, 41, 41}},
+        {"Shape1",                f.Shape1,                f.Panel1,  {80, 9, 17, 16}},
+        {"Shape2",                f.Shape2,                f.Panel1,  {80, 31, 17, 16}},
+        {"Shape3",                f.Shape3,                f.Panel1,  {80, 53, 17, 16}},
+        {"redScrollBar",          f.redScrollBar,          f.Panel1,  {103, 9, 289, 16}},
+        {"greenScrollBar",        f.greenScrollBar,        f.Panel1,  {103, 31, 289, 16}},
+        {"blueScrollBar",         f.blueScrollBar,         f.Panel1,  {103, 53, 289, 16}},
+        {"applyToSelectedButton", f.applyToSelectedButton, f.Panel1,  {408, 79, 225, 22}, "Apply Main Color To Selected Slots"},
+        {"swapButton",            f.swapButton,            f.Panel1,  {17, 82, 88, 23},   "Swap Colors"},
+        {"timeComboBox",          f.timeComboBox,          f.Panel1,  {247, 83, 145, 21}},
+        {"markAsLastSlotButton",  f.markAsLastSlotButton,  f.Panel1,  {408, 11, 225, 22}, "Make This The Last Slot In The Sequence"},
+        {"selectAllSlotsButton",  f.selectAllSlotsButton,  f.Panel1,  {408, 51, 225, 22}, "Select All"},
+        {"Button1",               f.Button1,               f.Panel2,  {16, 16, 233, 81},  "Connect To USB LumaStrand"},
+        {"playButton",            f.playButton,            f.Panel2,  {271, 88, 82, 20},  "Play", DISABLED},
+        {"stopButton",            f.stopButton,            f.Panel2,  {422, 88, 82, 20},  "Stop", DISABLED},
+        {"uploadButton",          f.uploadButton,          f.Panel2,  {271, 58, 233, 24}, "Upload Sequence To LumaStrand", DISABLED},
+        {"downloadButton",        f.downloadButton,        f.Panel2,  {271, 28, 233, 24}, "Download Sequence From LumaStrand", DISABLED},
+    };
+    // clang-format on
+}
 
 TEST_F(MainWindow, EveryControlSitsAtItsPlaceAndKeepsItWhenTheWindowIsResized) {
     TForm1& f = *form;
     QWidget* client = f.centralWidget();
-    const std::vector<Placement> table = {
-        {"PaintBox1", f.PaintBox1, client, {1, 1, 1191, 184}},
-        {"Panel1", f.Panel1, client, {535, 191, 657, 114}},
-        {"Panel2", f.Panel2, client, {1, 191, 528, 114}},
-        {"ProgressBar1", f.ProgressBar1, client, {272, 197, 233, 16}},
-        {"colorShapeRight", f.colorShapeRight, f.Panel1, {25, 24, 41, 41}},
-        {"colorShapeLeft", f.colorShapeLeft, f.Panel1, {17, 9, 41, 41}},
-        {"Shape1", f.Shape1, f.Panel1, {80, 9, 17, 16}},
-        {"Shape2", f.Shape2, f.Panel1, {80, 31, 17, 16}},
-        {"Shape3", f.Shape3, f.Panel1, {80, 53, 17, 16}},
-        {"redScrollBar", f.redScrollBar, f.Panel1, {103, 9, 289, 16}},
-        {"greenScrollBar", f.greenScrollBar, f.Panel1, {103, 31, 289, 16}},
-        {"blueScrollBar", f.blueScrollBar, f.Panel1, {103, 53, 289, 16}},
-        {"applyToSelectedButton", f.applyToSelectedButton, f.Panel1, {408, 79, 225, 22}},
-        {"swapButton", f.swapButton, f.Panel1, {17, 82, 88, 23}},
-        {"timeComboBox", f.timeComboBox, f.Panel1, {247, 83, 145, 21}},
-        {"markAsLastSlotButton", f.markAsLastSlotButton, f.Panel1, {408, 11, 225, 22}},
-        {"selectAllSlotsButton", f.selectAllSlotsButton, f.Panel1, {408, 51, 225, 22}},
-        {"Button1", f.Button1, f.Panel2, {16, 16, 233, 81}},
-        {"playButton", f.playButton, f.Panel2, {271, 88, 82, 20}},
-        {"stopButton", f.stopButton, f.Panel2, {422, 88, 82, 20}},
-        {"uploadButton", f.uploadButton, f.Panel2, {271, 58, 233, 24}},
-        {"downloadButton", f.downloadButton, f.Panel2, {271, 28, 233, 24}},
-    };
+    const std::vector<Placement> table = designedControls(f);
     showActive();
     EXPECT_EQ(client->size(), QSize(1196, 308));
     EXPECT_EQ(client->y(), f.MainMenu1->height());
@@ -99,25 +111,16 @@ TEST_F(MainWindow, StartsWithItsDesignedTextsAndStates) {
     EXPECT_EQ(f.Panel1->frameStyle(), QFrame::Panel | QFrame::Raised);
     EXPECT_EQ(f.Panel1->lineWidth(), 1);
 
-    const std::vector<std::pair<QPushButton*, const char*>> buttons = {
-        {f.applyToSelectedButton, "Apply Main Color To Selected Slots"},
-        {f.swapButton, "Swap Colors"},
-        {f.markAsLastSlotButton, "Make This The Last Slot In The Sequence"},
-        {f.selectAllSlotsButton, "Select All"},
-        {f.Button1, "Connect To USB LumaStrand"},
-        {f.playButton, "Play"},
-        {f.stopButton, "Stop"},
-        {f.uploadButton, "Upload Sequence To LumaStrand"},
-        {f.downloadButton, "Download Sequence From LumaStrand"},
-    };
-    for (const auto& [button, text] : buttons)
-        EXPECT_EQ(button->text(), QString::fromLatin1(text));
+    for (const Placement& p : designedControls(f)) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(p.widget->isEnabled(), p.enabled);
+        if (p.text) {
+            auto* button = qobject_cast<QPushButton*>(p.widget);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), QString::fromLatin1(p.text));
+        }
+    }
     EXPECT_EQ(f.Label1->text(), QStringLiteral("Fade / Hold Time"));
-    for (QPushButton* button : {f.applyToSelectedButton, f.swapButton, f.markAsLastSlotButton,
-                                f.selectAllSlotsButton, f.Button1})
-        EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
-    for (QPushButton* button : {f.playButton, f.stopButton, f.uploadButton, f.downloadButton})
-        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
 
     ASSERT_EQ(f.timeComboBox->count(), 16);
     for (int i = 0; i < 16; ++i)

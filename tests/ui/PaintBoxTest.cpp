@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,14 +83,12 @@ TEST(PaintBox, IsACrossHairSurfaceThatTracksTheMouseAndTakesNoFocus) {
     EXPECT_TRUE(box.hasMouseTracking());
     EXPECT_EQ(box.cursor().shape(), Qt::CrossCursor);
     EXPECT_EQ(box.focusPolicy(), Qt::NoFocus);
-    // The canvas exists only while the owner's paint handler runs.
-    EXPECT_EQ(box.canvas(), nullptr);
+    // The owner's paint handler draws with a painter on the box itself.
     bool painted = false;
-    box.onPaint = [&] { painted = box.canvas() != nullptr; };
+    box.onPaint = [&](QPainter& canvas) { painted = canvas.isActive() && canvas.device() == &box; };
     box.resize(10, 10);
     box.grab();
     EXPECT_TRUE(painted);
-    EXPECT_EQ(box.canvas(), nullptr);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "TableCheck.h"
+#include "TableDifference.h"
 
 #include <string>
 
@@ -14,9 +14,9 @@ std::string where(unsigned slot, unsigned cell, const char* field) {
 
 } // namespace
 
-testing::AssertionResult sameTable(const SequenceTable& actual, const SequenceTable& expected) {
+std::string firstDifference(const SequenceTable& actual, const SequenceTable& expected) {
     auto differs = [](const std::string& field, int got, int want) {
-        return testing::AssertionFailure() << field << " is " << got << ", expected " << want;
+        return field + " is " + std::to_string(got) + ", expected " + std::to_string(want);
     };
     if (actual.getActiveSlots() != expected.getActiveSlots())
         return differs("activeSlots", actual.getActiveSlots(), expected.getActiveSlots());
@@ -39,31 +39,5 @@ testing::AssertionResult sameTable(const SequenceTable& actual, const SequenceTa
                                expected.isSelected(slot, cell));
         }
     }
-    return testing::AssertionSuccess();
-}
-
-SequenceTable exampleTable() {
-    SequenceTable table;
-    table.setActiveSlots(3);
-    table.setHold(1, 2);
-    table.setFade(1, 5);
-    table.setColor(1, 0, 15, 0, 0);
-    table.setColor(1, 7, 15, 15, 15);
-    return table;
-}
-
-SequenceTable patternedTable() {
-    SequenceTable table;
-    table.setActiveSlots(42);
-    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
-        table.setHold(slot, uint8_t((slot + 1) % 16));
-        table.setFade(slot, uint8_t((slot + 7) % 16));
-        for (unsigned cell = 0; cell < CELL_COUNT; ++cell) {
-            table.setColor(slot, cell, uint8_t((slot + cell) % 15 + 1),
-                           uint8_t((slot * 3 + cell) % 16), uint8_t((slot * 5 + cell * 7) % 16));
-            if ((slot + cell) % 3 == 0)
-                table.selectCell(slot, cell);
-        }
-    }
-    return table;
+    return {};
 }
