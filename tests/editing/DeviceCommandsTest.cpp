@@ -30,9 +30,10 @@ protected:
 // Stores the device's worked example slot in a slot of the table.
 void setExampleSlot(SequenceTable& table, unsigned slot) {
     for (unsigned led = 0; led < 8; ++led)
-        table.setColor(slot, led, exampleSlot[led], exampleSlot[8 + led], exampleSlot[16 + led]);
-    table.setHold(slot, exampleSlot[24]);
-    table.setFade(slot, exampleSlot[25]);
+        table.setColor(slot, led, exampleSlot[redIndex(led)], exampleSlot[greenIndex(led)],
+                       exampleSlot[blueIndex(led)]);
+    table.setHold(slot, exampleSlot[HOLD_INDEX]);
+    table.setFade(slot, exampleSlot[FADE_INDEX]);
 }
 
 TEST_F(DeviceCommandsTest, NothingIsSentBeforeAConnect) {
@@ -145,11 +146,11 @@ TEST_F(DeviceCommandsTest, UploadWritesEverySlotThenTheCountThenPlays) {
 TEST_F(DeviceCommandsTest, DownloadBringsTheDeviceSequenceIntoTheGrid) {
     connectDevice();
     std::array<uint8_t, 26> slot3{};
-    slot3[2] = 4;
-    slot3[8 + 2] = 9;
-    slot3[16 + 2] = 15;
-    slot3[24] = 6;
-    slot3[25] = 1;
+    slot3[redIndex(2)] = 4;
+    slot3[greenIndex(2)] = 9;
+    slot3[blueIndex(2)] = 15;
+    slot3[HOLD_INDEX] = 6;
+    slot3[FADE_INDEX] = 1;
     virtualDevice().setSlot(3, slot3);
     virtualDevice().setSlotCount(12);
     virtualDevice().clearReceived();
