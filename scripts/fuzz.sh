@@ -17,5 +17,7 @@ for target in build-fuzz/fuzz/fuzz_*; do
     seeds=()
     [ -d "fuzz/seeds/$name" ] && seeds+=("fuzz/seeds/$name")
     echo "Fuzzing $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" -print_final_stats=1 "$corpus" "${seeds[@]}"
+    # Inputs as long as the longest seed from the start, so lines past the reader's 4095-byte
+    # buffer are tried at once rather than after a slow growth from short inputs.
+    "$target" -max_total_time="$seconds" -len_control=0 -print_final_stats=1 "$corpus" "${seeds[@]}"
 done
