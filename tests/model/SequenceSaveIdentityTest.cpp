@@ -129,6 +129,14 @@ const SaveCase SAVE_CASES[] = {
                                 {ACL_OTHERS, 7}}));
      },
      true, 0644, 0, 1},
+    // Only a privileged user may set "security." attributes, so the copy fails: written in place.
+    {"AttributeUserMayNotSet", true,
+     [](Scene& s) {
+         ownFolder(s);
+         songOf(s, 0644, UNPRIVILEGED_USER, UNPRIVILEGED_GROUP);
+         setAttribute(s.file, "security.lumastrand-test", "kept");
+     },
+     true, 0644, UNPRIVILEGED_USER, 1},
     // The kernel's rule for links in sticky world-writable folders.
     {"StickyFolderLinkOfAnotherUser", true, [](Scene& s) { stickyFolderLink(s, ANOTHER_USER); },
      false, 0644, UNPRIVILEGED_USER, 1},
