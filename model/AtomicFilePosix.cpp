@@ -47,8 +47,9 @@ void syncFolder(int folder) {
         ::fsync(fd.get());
 }
 
-// The new content on its way to the target's name. Where the system allows, the file has no
-// name until it is complete, so a save that is killed part-way leaves nothing behind.
+// The new content on its way to the target's name. Where the system has O_TMPFILE, the file has
+// no name until it is complete, so a save that is killed part-way leaves nothing behind;
+// elsewhere it is written under a hidden temporary name.
 class ReplacementFile {
 public:
     ReplacementFile(int folder, std::string target) : folder(folder), target(std::move(target)) {
