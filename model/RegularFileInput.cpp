@@ -4,8 +4,12 @@
 #include <ios>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <filesystem>
 #include <windows.h>
 #else
