@@ -3,9 +3,16 @@
 #include <string>
 #include <string_view>
 
-// Replaces the file at `path` with `bytes` so that readers see either the old or the new content,
-// never a mix: the bytes go to a temporary file in the same folder, which is then renamed over
-// the target. A symbolic link at `path` is followed (the file it points to is replaced, the link
-// stays) and an existing file keeps its permissions. Returns false when the new content could
-// not be stored whole; an existing file is then left exactly as it was.
+// Stores `bytes` as the file at `path` without changing what the file is. A symbolic link at
+// `path` is followed (the file it points to is written, the link stays), as far as the system
+// would follow it when opening the path.
+//
+// An existing file that the user may not write is refused. Otherwise the file is replaced
+// atomically where the new file can keep the old one's owner, group, mode and extended
+// attributes (ACLs included), so that readers see either the old or the new content, never a
+// mix. Where a replacement would change the file (another owner, hard links, attributes that
+// cannot be copied, a folder the user may not change), the file is written in place instead.
+//
+// Returns false when the new content could not be stored whole; after a failed atomic replace
+// an existing file is left exactly as it was.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);

@@ -1,27 +1,24 @@
 #include "SequenceFile.h"
 
 #include "AtomicFile.h"
+#include "RegularFileInput.h"
 #include "SequenceText.h"
 
 #include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <istream>
 
 bool saveSequence(const std::string& path, const SequenceTable& table) {
     return writeFileAtomically(withSequenceExtension(path), formatSequence(table));
 }
 
 LoadResult loadSequence(const std::string& path, SequenceTable& table) {
-    // Only a regular file (or a link to one) is a sequence file: a folder opens on some systems
-    // but cannot be read, and opening a named pipe would wait for a writer that may never come.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    // Only a regular file is a sequence file: a folder cannot be read, and a named pipe would
+    // wait for a writer that may never come. Bytes come as they are: a CR before the LF is white
+    // space to the reader, so the result is the same on every system.
+    const std::unique_ptr<std::streambuf> file = openRegularFile(path);
+    if (!file)
         return LoadResult::openFailed;
-    // Binary mode: a CR before the LF is white space to the reader, so no translation is needed,
-    // and the result is the same on every system.
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
-        return LoadResult::openFailed;
+    std::istream in(file.get());
     return readSequence(in, table);
 }
 

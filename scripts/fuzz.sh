@@ -19,5 +19,7 @@ for target in build-fuzz/fuzz/fuzz_*; do
     # The reader's test files seed it too; fuzz/seeds keeps only inputs they do not cover.
     [ "$name" = fuzz_load_sequence ] && seeds+=(tests/data)
     echo "Fuzzing $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" -print_final_stats=1 "$corpus" "${seeds[@]}"
+    # Inputs as long as the longest seed from the start, so lines past the reader's 4095-byte
+    # buffer are tried at once rather than after a slow growth from short inputs.
+    "$target" -max_total_time="$seconds" -len_control=0 -print_final_stats=1 "$corpus" "${seeds[@]}"
 done

@@ -1,3 +1,4 @@
+#include "FileIdentity.h"
 #include "SequenceFile.h"
 #include "SequenceText.h"
 #include "TableCheck.h"
@@ -5,23 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
+#include <fcntl.h>
 #include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 mode_t modeOf(const fs::path& path) {
     struct stat info {};
@@ -88,7 +86,7 @@ TEST_F(SequenceAtomicSave, FollowsChainOfLinksAndCreatesFileOfDanglingLink) {
 }
 
 TEST_F(SequenceAtomicSave, KeepsPermissionsOfExistingFile) {
-    for (mode_t mode : {0600, 0640, 0755, 0404}) {
+    for (mode_t mode : {0600, 0640, 0755, 0604}) {
         const fs::path path = folder / "song.lsSeq";
         writeBytes(path, "old");
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
@@ -166,4 +164,72 @@ TEST_F(SequenceAtomicSave, FailedWriteLeavesOldFileAsItWas) {
     EXPECT_EQ(readBytes(path), oldBytes);
     EXPECT_EQ(modeOf(path), mode_t(0640));
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"song.lsSeq"});
+}
+
+// The save is killed by the file size limit half-way through the new content.
+TEST_F(SequenceAtomicSave, KilledSaveLeavesNothingBehind) {
+    const fs::path path = folder / "song.lsSeq";
+    writeBytes(path, "old");
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0}, small{1000, 1000};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::signal(SIGXFSZ, SIG_DFL);
+        saveSequence(path.string(), exampleTable());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+    EXPECT_EQ(readBytes(path), "old");
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"song.lsSeq"});
+}
+
+// The whole path is one byte short of the system's limit and ends in a short name, shorter than
+// any temporary name next to it would be.
+TEST_F(SequenceAtomicSave, SavesUnderLongestPath) {
+    const std::string name = "song.lsSeq";
+    const size_t folderLength = PATH_MAX - 1 - 1 - name.size();
+    fs::path deep = folder;
+    while (folderLength - deep.string().size() - 1 > 250)
+        deep /= std::string(200, 'd');
+    deep /= std::string(folderLength - deep.string().size() - 1, 'd');
+    fs::create_directories(deep);
+    const fs::path path = deep / name;
+    ASSERT_EQ(path.string().size(), size_t(PATH_MAX - 1));
+
+    ASSERT_TRUE(saveSequence(path.string(), exampleTable()));
+    ASSERT_TRUE(saveSequence(path.string(), exampleTable()));
+
+    EXPECT_EQ(readBytes(path), newBytes);
+    EXPECT_EQ(namesIn(deep), std::set<std::string>{name});
+}
+
+// A chain that opening the path follows is followed by the save, and one link more is not.
+TEST_F(SequenceAtomicSave, FollowsAsManyLinksAsTheSystem) {
+    for (int links : {40, 41}) {
+        SCOPED_TRACE(links);
+        const fs::path file = folder / ("end-" + std::to_string(links) + ".lsSeq");
+        writeBytes(file, "old");
+        fs::path head = file;
+        for (int i = 0; i < links; ++i) {
+            const fs::path link =
+                folder / ("link-" + std::to_string(links) + "-" + std::to_string(i) + ".lsSeq");
+            fs::create_symlink(head.filename(), link);
+            head = link;
+        }
+        const int fd = ::open(head.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool systemFollows = fd >= 0;
+        if (fd >= 0)
+            ::close(fd);
+        EXPECT_EQ(systemFollows, links == 40);
+
+        EXPECT_EQ(saveSequence(head.string(), exampleTable()), systemFollows);
+
+        EXPECT_EQ(readBytes(file), systemFollows ? newBytes : "old");
+        EXPECT_TRUE(fs::is_symlink(head));
+    }
 }

@@ -1,0 +1,206 @@
+#include "AtomicFile.h"
+
+#include "ExtendedAttributes.h"
+#include "SaveTarget.h"
+#include "UniqueFd.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The temporary name holds at most this much of the target's name, so that it stays within
+// the file system's name limit.
+constexpr size_t TEMP_NAME_KEEP = 100;
+
+std::string temporaryName(const std::string& target) {
+    static std::atomic<unsigned> counter = 0;
+    return "." + target.substr(0, TEMP_NAME_KEEP) + ".tmp-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool writeAll(int fd, std::string_view bytes, off_t offset) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(size_t(written));
+        offset += written;
+    }
+    return true;
+}
+
+// Makes a rename durable; a failure here does not undo a save that has happened.
+void syncFolder(int folder) {
+    const UniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        ::fsync(fd.get());
+}
+
+// The new content on its way to the target's name. Where the system has O_TMPFILE, the file has
+// no name until it is complete, so a save that is killed part-way leaves nothing behind;
+// elsewhere it is written under a hidden temporary name.
+class ReplacementFile {
+public:
+    ReplacementFile(int folder, std::string target) : folder(folder), target(std::move(target)) {
+#ifdef O_TMPFILE
+        // Naming an unnamed file goes through /proc for a user without CAP_DAC_READ_SEARCH.
+        if (::faccessat(AT_FDCWD, "/proc/self/fd", X_OK, 0) == 0)
+            file.reset(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        if (file)
+            return;
+#endif
+        // Mode 0666 lets the umask decide, as for any new file.
+        for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+            tempName = temporaryName(this->target);
+            file.reset(::openat(folder, tempName.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+            if (!file && errno != EEXIST)
+                break;
+        }
+        if (!file)
+            tempName.clear();
+    }
+    ~ReplacementFile() {
+        if (!tempName.empty())
+            ::unlinkat(folder, tempName.c_str(), 0);
+    }
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    int fd() const {
+        return file.get();
+    }
+    explicit operator bool() const {
+        return bool(file);
+    }
+
+    // Puts the written file in the target's place in one step.
+    bool publish() {
+        if (tempName.empty() && !giveName())
+            return false;
+        if (!file.close() || ::renameat(folder, tempName.c_str(), folder, target.c_str()) != 0)
+            return false;
+        tempName.clear();
+        return true;
+    }
+
+private:
+    // linkat cannot replace an existing name, so the finished file gets a temporary name first
+    // and is renamed over the target right after.
+    bool giveName() {
+#ifdef O_TMPFILE
+        const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string name = temporaryName(target);
+            if (::linkat(file.get(), "", folder, name.c_str(), AT_EMPTY_PATH) == 0 ||
+                ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                tempName = name;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+#endif
+        return false;
+    }
+
+    int folder;
+    std::string target;
+    UniqueFd file;
+    std::string tempName; // empty while the file has no name of its own
+};
+
+// Gives the replacement the old file's owner, group, mode and extended attributes (and with
+// them its ACLs). False when any of them cannot be kept: the replacement would then be another
+// file than the one the user had.
+bool takeIdentity(int replacement, int folder, const std::string& name, const struct stat& old) {
+    struct stat made;
+    if (::fstat(replacement, &made) != 0)
+        return false;
+    // The owner first: changing it may clear set-id bits that the mode then restores.
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+        ::fchown(replacement, old.st_uid, old.st_gid) != 0)
+        return false;
+    if (::fchmod(replacement, old.st_mode & 07777) != 0)
+        return false;
+    const UniqueFd source(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat now;
+    if (!source || ::fstat(source.get(), &now) != 0 || !sameFile(now, old) ||
+        !copyExtendedAttributes(source.get(), replacement))
+        return false;
+    // The system may have dropped a set-id bit on the way (a group the user is not in).
+    return ::fstat(replacement, &made) == 0 && made.st_uid == old.st_uid &&
+           made.st_gid == old.st_gid && (made.st_mode & 07777) == (old.st_mode & 07777);
+}
+
+enum class Replaced { yes, no, wouldChangeIdentity };
+
+Replaced replaceAtomically(int folder, const std::string& name, const struct stat* old,
+                           std::string_view bytes) {
+    ReplacementFile replacement(folder, name);
+    if (!replacement)
+        return Replaced::no;
+    if (old && !takeIdentity(replacement.fd(), folder, name, *old))
+        return Replaced::wouldChangeIdentity;
+    if (!writeAll(replacement.fd(), bytes, 0) || ::fsync(replacement.fd()) != 0 ||
+        !replacement.publish())
+        return Replaced::no;
+    syncFolder(folder);
+    return Replaced::yes;
+}
+
+// Used where replacing the file would change what it is: its owner or group, attributes that
+// cannot be copied, its other hard links, or a folder the user may not change. The same file
+// gets the new bytes, so all of that stays. The cost: this is not atomic, and a write that fails
+// part-way (a full disk, a crash) leaves the file part new and part old.
+bool overwriteInPlace(int folder, const std::string& name, const struct stat& old,
+                      std::string_view bytes) {
+    UniqueFd file(
+        ::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat now;
+    if (!file || ::fstat(file.get(), &now) != 0 || !sameFile(now, old))
+        return false;
+    return writeAll(file.get(), bytes, 0) && ::ftruncate(file.get(), off_t(bytes.size())) == 0 &&
+           ::fsync(file.get()) == 0 && file.close();
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes) {
+    const std::optional<SaveTarget> target = resolveSaveTarget(path);
+    if (!target)
+        return false;
+    const int folder = target->folder.get();
+    const std::string& name = target->name;
+
+    struct stat old;
+    if (::fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT && replaceAtomically(folder, name, nullptr, bytes) == Replaced::yes;
+    // Only a regular file is replaced: never a folder, a device or a pipe. One the user may not
+    // write is refused, as writing it directly would be.
+    if (!S_ISREG(old.st_mode) || ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
+        return false;
+    if (old.st_nlink > 1 || ::faccessat(folder, ".", W_OK, AT_EACCESS) != 0)
+        return overwriteInPlace(folder, name, old, bytes);
+    switch (replaceAtomically(folder, name, &old, bytes)) {
+    case Replaced::yes:
+        return true;
+    case Replaced::no:
+        return false;
+    case Replaced::wouldChangeIdentity:
+        break;
+    }
+    return overwriteInPlace(folder, name, old, bytes);
+}

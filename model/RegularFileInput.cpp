@@ -1,0 +1,118 @@
+#include "RegularFileInput.h"
+
+#include <array>
+#include <ios>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <filesystem>
+#include <windows.h>
+#else
+#include "UniqueFd.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle(handle) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() { ::CloseHandle(handle); }
+
+    // Bytes read, 0 at the end, -1 on an error.
+    long read(char* data, size_t size) {
+        DWORD got = 0;
+        return ::ReadFile(handle, data, DWORD(size), &got, nullptr) ? long(got) : -1;
+    }
+
+private:
+    HANDLE handle;
+};
+
+// Not inherited by child processes; a folder does not open without backup semantics.
+std::unique_ptr<FileHandle> openRegular(const std::string& path) {
+    const HANDLE handle = ::CreateFileW(std::filesystem::path(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return nullptr;
+    auto file = std::make_unique<FileHandle>(handle);
+    if (::GetFileType(handle) != FILE_TYPE_DISK)
+        return nullptr;
+    return file;
+}
+
+#else
+
+class FileHandle {
+public:
+    explicit FileHandle(UniqueFd fd) : fd(std::move(fd)) {}
+
+    // Bytes read, 0 at the end, -1 on an error.
+    long read(char* data, size_t size) {
+        for (;;) {
+            const ssize_t got = ::read(fd.get(), data, size);
+            if (got >= 0 || errno != EINTR)
+                return long(got);
+        }
+    }
+
+private:
+    UniqueFd fd;
+};
+
+// Non-blocking, so that opening a pipe or a device returns at once; the mode does not change how
+// a regular file reads.
+std::unique_ptr<FileHandle> openRegular(const std::string& path) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info;
+    if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return nullptr;
+    return std::make_unique<FileHandle>(std::move(fd));
+}
+
+#endif
+
+class FileInputBuffer : public std::streambuf {
+public:
+    explicit FileInputBuffer(std::unique_ptr<FileHandle> file) : file(std::move(file)) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        const long got = file->read(buffer.data(), buffer.size());
+        // The stream turns an exception from its buffer into its bad state.
+        if (got < 0)
+            throw std::ios_base::failure("read error");
+        if (got == 0)
+            return traits_type::eof();
+        setg(buffer.data(), buffer.data(), buffer.data() + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    std::unique_ptr<FileHandle> file;
+    std::array<char, 16384> buffer;
+};
+
+} // namespace
+
+std::unique_ptr<std::streambuf> openRegularFile(const std::string& path) {
+    std::unique_ptr<FileHandle> file = openRegular(path);
+    if (!file)
+        return nullptr;
+    return std::make_unique<FileInputBuffer>(std::move(file));
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <memory>
+#include <streambuf>
+#include <string>
+
+// Opens `path` for reading, provided that it is a regular file (or a link to one): nothing for
+// a folder, a pipe or a device. The check is made on the opened file itself, so a name that is
+// swapped for something else in the meantime cannot make the open wait. A read error later on
+// reaches the stream as its bad state.
+std::unique_ptr<std::streambuf> openRegularFile(const std::string& path);
