@@ -41,6 +41,17 @@ int LumaStrand::connect() {
     return 0;
 }
 
+ConnectFailure LumaStrand::connectFailure() const {
+    const HidOpenSummary summary = hidLastOpenSummary();
+    if (summary.matching == 0)
+        return ConnectFailure::noDevice;
+    return summary.failed == summary.matching ? ConnectFailure::cannotOpen : ConnectFailure::none;
+}
+
+int LumaStrand::connectError() const {
+    return hidLastOpenSummary().lastError;
+}
+
 int LumaStrand::play() {
     if (!connected)
         return 0;
