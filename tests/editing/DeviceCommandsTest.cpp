@@ -86,6 +86,11 @@ struct UnopenableCase {
     bool connected;
 };
 
+// Test names and failures show the case by its name.
+void PrintTo(const UnopenableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class UnopenableDeviceTest : public DeviceCommandsTest,
                              public ::testing::WithParamInterface<UnopenableCase> {};
 

@@ -15,6 +15,11 @@ struct KeyCase {
     int to;
 };
 
+// Test names and failures show the case by its name.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ChannelKeys : public FormFixture, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(ChannelKeys, MoveEachColourBarAndTheLeftColourWithIt) {

@@ -18,6 +18,11 @@ struct FallbackCase {
     bool bold;
 };
 
+// Test names and failures show the case by its name.
+void PrintTo(const FallbackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FallbackFont : public ::testing::TestWithParam<FallbackCase> {};
 
 int widestSlotNumber(const QFontMetrics& metrics) {

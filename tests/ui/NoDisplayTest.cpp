@@ -21,6 +21,11 @@ struct StartCase {
     bool refused;
 };
 
+// Test names and failures show the case by its name.
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NoDisplay : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(NoDisplay, StartIsRefusedWithOneLineOnlyWithoutAnyDisplay) {
