@@ -5,6 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# The editor refuses to start without a display (it prints the same line); say so before
+# installing and building anything.
+if [ "$(uname -s)" = Linux ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] &&
+    [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "lumastrand: no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop session, or set QT_QPA_PLATFORM=offscreen to run it without a display" >&2
+    exit 1
+fi
+
 scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build >/dev/null

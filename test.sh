@@ -12,7 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
     cmake_args+=(-DLUMASTRAND_SANITIZE=ON -DLUMASTRAND_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
 
-scripts/setup.sh
+scripts/setup.sh --test
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build_dir" "${cmake_args[@]}" >/dev/null
 cmake --build "$build_dir" -j "$jobs"

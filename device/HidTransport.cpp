@@ -27,6 +27,7 @@ std::vector<HidDevice> devices;
 bool hidapiStarted = false;
 std::mutex readLock;
 std::mutex writeLock;
+HidOpenSummary lastOpenSummary;
 
 HidDevice* hidFind(int num) {
     if (devices.empty() || num >= int(devices.size()))
@@ -93,6 +94,7 @@ bool pathTriedBefore(const hid_device_info* list, const hid_device_info& entry,
 
 int hidOpen(int max, int vendor, int product, int usagePage, int usage) {
     int count = 0;
+    lastOpenSummary = {};
     if (!devices.empty())
         hidCloseAll();
     if (max < 1)
@@ -110,9 +112,14 @@ int hidOpen(int max, int vendor, int product, int usagePage, int usage) {
     for (const hid_device_info* info = list; info && count < max; info = info->next) {
         if (!info->path || !filters.pass(*info) || pathTriedBefore(list, *info, filters))
             continue;
+        ++lastOpenSummary.matching;
+        errno = 0;
         hid_device* handle = hid_open_path(info->path);
-        if (!handle)
+        if (!handle) {
+            ++lastOpenSummary.failed;
+            lastOpenSummary.lastError = errno;
             continue;
+        }
         if (!hidAdd({handle, 1})) {
             hid_close(handle);
             continue;
@@ -121,6 +128,10 @@ int hidOpen(int max, int vendor, int product, int usagePage, int usage) {
     }
     hid_free_enumeration(list);
     return count;
+}
+
+HidOpenSummary hidLastOpenSummary() {
+    return lastOpenSummary;
 }
 
 int hidSend(int num, const uint8_t* data, unsigned len, int timeoutMs) {

@@ -10,6 +10,15 @@
 // below 1 matches anything. Returns how many were opened.
 int hidOpen(int max, int vendor, int product, int usagePage, int usage);
 
+// What the last hidOpen met: how many listed devices passed the filters and were tried, how many
+// of those would not open, and the system error (errno) of the last such failure, else 0.
+struct HidOpenSummary {
+    int matching = 0;
+    int failed = 0;
+    int lastError = 0;
+};
+HidOpenSummary hidLastOpenSummary();
+
 // Device numbers count from 0 in the order hidOpen accepted the devices; a negative number
 // addresses device 0. Lengths above 515 bytes are refused with -1.
 int hidSend(int num, const uint8_t* data, unsigned len, int timeoutMs);

@@ -34,6 +34,17 @@ int LumaStrand::connect() {
     return 0;
 }
 
+ConnectFailure LumaStrand::connectFailure() const {
+    const HidOpenSummary summary = hidLastOpenSummary();
+    if (summary.matching == 0)
+        return ConnectFailure::noDevice;
+    return summary.failed == summary.matching ? ConnectFailure::cannotOpen : ConnectFailure::none;
+}
+
+int LumaStrand::connectError() const {
+    return hidLastOpenSummary().lastError;
+}
+
 // Each owed reply gets one command timeout to arrive and is dropped; one that never comes is
 // forgiven once its wait has passed, so a dead device costs one extra timeout per command.
 void LumaStrand::collectOwedReplies() {

@@ -5,12 +5,19 @@
 
 #include "CommandSet.h"
 
+// Why the last connect opened no device: none was listed, or one was listed but would not open
+// (on Linux usually the access rights to its hidraw node).
+enum class ConnectFailure { none, noDevice, cannotOpen };
+
 class LumaStrand {
 public:
     bool connected = false;
 
     // 1 when a device was opened, else 0.
     int connect();
+    ConnectFailure connectFailure() const;
+    // The system error (errno) of the last device that would not open, else 0.
+    int connectError() const;
 
     // Each command returns the reply read's result: bytes copied, 0 on timeout or when not
     // connected (then nothing is sent), -1 on a transport error.

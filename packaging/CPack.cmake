@@ -1,14 +1,15 @@
 # `cpack -G DEB` in the build folder makes a Debian package of what `cmake --install` puts in
-# place: the program, its desktop entry, icons, metainfo and udev rule.
+# place: the program, its desktop entry, icons, metainfo, udev rule, copyright and changelog.
 set(CPACK_PACKAGE_NAME lumastrand)
-set(CPACK_PACKAGE_VENDOR "The LumaStrand developers")
+set(CPACK_PACKAGE_VENDOR "The LumaStrand Sequencer developers")
 set(CPACK_PACKAGE_CONTACT "LumaStrand maintainers <maintainers@example.com>")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://example.com/lumastrand)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "light sequence editor for the USB LumaStrand")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Edits the 76-step light sequences of the USB LumaStrand, a small USB light with eight RGB \
-LEDs, with the mouse; uploads them into the device, downloads them from it, plays them there \
-and keeps them in text files.")
+# Debian's extended description: lines under 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION "\
+Edits the 76-step light sequences of the USB LumaStrand, a small USB light
+with eight RGB LEDs, with the mouse; uploads them into the device, downloads
+them from it, plays them there and keeps them in text files.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -17,11 +18,13 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-# dpkg-shlibdeps adds libc6, libstdc++6 and the versions of what the program links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6, libqt6gui6, libqt6core6, libhidapi-hidraw0")
+# dpkg-shlibdeps adds libc6, libstdc++6 and the versions of what the program links. fonts-wine
+# brings Tahoma, the face the window is laid out for: without it the slot numbers run together.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6widgets6, libqt6gui6, libqt6core6, libhidapi-hidraw0, fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's font, Tahoma; without it the grid's labels fall back to another font.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)
+# Lets the editor run natively on Wayland desktops instead of through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
+scripts/setup.sh --test
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build >/dev/null
 cmake --build build -j "$jobs" --target lumastrand_screenshot

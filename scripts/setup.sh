@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running the editor need.
-# Does nothing when they are all present, so repeated runs stay fast.
+# Installs the Debian packages the project needs. Does nothing when they are all present, so
+# repeated runs stay fast.
+#   scripts/setup.sh          what building and running the editor needs (./run.sh)
+#   scripts/setup.sh --test   that, and the test, fuzz and packaging tools (./test.sh)
 set -euo pipefail
 
 PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev libhidapi-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
     fonts-wine
-    clang libclang-rt-14-dev clang-format
-    xvfb xauth desktop-file-utils appstream dpkg-dev file
 )
+TEST_PACKAGES=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang libclang-rt-14-dev clang-format
+    xvfb xauth desktop-file-utils appstream dpkg-dev file librsvg2-bin lintian
+)
+
+if [ "${1:-}" = "--test" ]; then
+    PACKAGES+=("${TEST_PACKAGES[@]}")
+elif [ $# -gt 0 ]; then
+    echo "usage: $0 [--test]" >&2
+    exit 2
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 
 namespace {
 
@@ -24,16 +25,55 @@ bool ensureTahoma() {
     return available;
 }
 
+// The room the window gives its tightest texts at Tahoma's 11 pixels: a 12-pixel grid column for
+// the widest slot number, 29 pixels between the grid's labels and its first column, 13-pixel
+// high labels. Other sizes scale it.
+constexpr int DESIGN_PIXEL_HEIGHT = 11;
+constexpr int LINE_HEIGHT = 13;
+constexpr struct {
+    const char* text;
+    int width;
+} TIGHT_TEXTS[] = {{"75", 12}, {"HOLD", 29}, {"FADE", 29}};
+constexpr int SMALLEST_PIXEL_HEIGHT = 6;
+
+int scaled(int length, int pixelHeight) {
+    return length * pixelHeight / DESIGN_PIXEL_HEIGHT;
+}
+
+bool fitsTheLayout(const QFont& font, int designHeight) {
+    const QFontMetrics metrics(font);
+    if (metrics.height() > scaled(LINE_HEIGHT, designHeight))
+        return false;
+    for (const auto& tight : TIGHT_TEXTS)
+        if (metrics.horizontalAdvance(QString::fromLatin1(tight.text)) >
+            scaled(tight.width, designHeight))
+            return false;
+    return true;
+}
+
 } // namespace
 
-QFont editorFont(int pixelHeight, bool bold) {
-    QFont font;
-    if (ensureTahoma()) {
-        font.setFamily(TAHOMA);
-    } else {
-        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-        font.setStyleHint(QFont::SansSerif);
+QFont fallbackEditorFont(int pixelHeight, bool bold) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    // A condensed face keeps the text larger than shrinking a normal one would.
+    font.setStretch(QFont::Condensed);
+    font.setBold(bold);
+    int size = pixelHeight;
+    for (; size > SMALLEST_PIXEL_HEIGHT; --size) {
+        font.setPixelSize(size);
+        if (fitsTheLayout(font, pixelHeight))
+            return font;
     }
+    font.setPixelSize(size);
+    return font;
+}
+
+QFont editorFont(int pixelHeight, bool bold) {
+    if (!ensureTahoma())
+        return fallbackEditorFont(pixelHeight, bold);
+    QFont font;
+    font.setFamily(TAHOMA);
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;

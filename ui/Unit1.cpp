@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "ChannelScrollBar.h"
 #include "EditorFont.h"
 #include "FormWheelRouter.h"
 #include "GridGeometry.h"
@@ -42,7 +43,7 @@ QPushButton* makeButton(const char* text, QWidget* parent, int left, int top, in
 }
 
 QScrollBar* makeChannelScrollBar(QWidget* parent, int top) {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    auto* bar = new ChannelScrollBar(parent);
     bar->setGeometry(103, top, 289, 16);
     bar->setRange(0, 15);
     bar->setSingleStep(1);

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "ConnectFailureText.h"
 #include "Sequencetable.h"
 
 #include <QProgressBar>
@@ -49,8 +50,13 @@ int TForm1::previewSlot(int slot) {
 }
 
 void TForm1::Button1Click() {
-    if (device.connect() == 0)
+    if (device.connect() == 0) {
+        // Nothing is shown when no light is listed; a listed light that would not open is almost
+        // always a missing udev rule, which the user could not tell apart from no light at all.
+        if (device.connectFailure() == ConnectFailure::cannotOpen)
+            showError(connectFailureText(device.connectError()));
         return;
+    }
     Button1->setText("Opened Device!");
     playButton->setEnabled(true);
     stopButton->setEnabled(true);

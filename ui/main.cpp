@@ -1,8 +1,15 @@
 #include "Application.h"
+#include "DisplayCheck.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    if (!displayAvailable()) {
+        std::fputs(NO_DISPLAY_MESSAGE, stderr);
+        return 1;
+    }
     Application application(argc, argv);
     // Lets Wayland desktops match the window to the installed menu entry and its icon.
     QGuiApplication::setDesktopFileName("com.example.LumaStrand");

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -234,10 +235,20 @@ TEST(Connect, FindsNoDeviceAndLaterLosesIt) {
     LumaStrand device;
     EXPECT_EQ(device.connect(), 0);
     EXPECT_FALSE(device.connected);
+    EXPECT_EQ(device.connectFailure(), ConnectFailure::noDevice);
 
+    // Listed but not openable, as without the udev rule: the system's error is kept.
     vdev::setDeviceCount(1);
+    vdev::virtualDevice().setOpenable(false);
+    EXPECT_EQ(device.connect(), 0);
+    EXPECT_FALSE(device.connected);
+    EXPECT_EQ(device.connectFailure(), ConnectFailure::cannotOpen);
+    EXPECT_EQ(device.connectError(), EACCES);
+
+    vdev::virtualDevice().setOpenable(true);
     EXPECT_EQ(device.connect(), 1);
     EXPECT_TRUE(device.connected);
+    EXPECT_EQ(device.connectFailure(), ConnectFailure::none);
 
     // A failed second connect keeps `connected` but closes the device: commands fail at the
     // transport and send nothing.

@@ -120,17 +120,37 @@ TEST_F(Transport, OfTwoMatchingDevicesMaxOneOpensTheFirst) {
     EXPECT_EQ(vdev::virtualDevice(1).received().size(), 1u);
 }
 
-TEST_F(Transport, DeviceThatCannotBeOpenedIsSkipped) {
+TEST_F(Transport, DeviceThatCannotBeOpenedIsSkippedAndCounted) {
     vdev::setDeviceCount(2);
     vdev::virtualDevice(0).setOpenable(false);
     ASSERT_EQ(openLights(1), 1);
     const uint8_t payload[32] = {0x02};
     EXPECT_EQ(hidSend(0, payload, 32, 100), 32);
     EXPECT_EQ(vdev::virtualDevice(1).received().size(), 1u);
+    HidOpenSummary summary = hidLastOpenSummary();
+    EXPECT_EQ(summary.matching, 2);
+    EXPECT_EQ(summary.failed, 1);
+    EXPECT_EQ(summary.lastError, EACCES);
 
     vdev::setDeviceCount(1);
     vdev::virtualDevice(0).setOpenable(false);
     EXPECT_EQ(openLights(1), 0);
+    summary = hidLastOpenSummary();
+    EXPECT_EQ(summary.matching, 1);
+    EXPECT_EQ(summary.failed, 1);
+    EXPECT_EQ(summary.lastError, EACCES);
+
+    // The next open starts afresh: a light that opens leaves no failure behind, and no light
+    // at all is told apart from one that would not open.
+    vdev::virtualDevice(0).setOpenable(true);
+    ASSERT_EQ(openLights(1), 1);
+    summary = hidLastOpenSummary();
+    EXPECT_EQ(summary.matching, 1);
+    EXPECT_EQ(summary.failed, 0);
+    EXPECT_EQ(summary.lastError, 0);
+    vdev::setDeviceCount(0);
+    EXPECT_EQ(openLights(1), 0);
+    EXPECT_EQ(hidLastOpenSummary().matching, 0);
 }
 
 // Filters below 1 match anything; a device listed once per usage is opened once.

@@ -77,6 +77,67 @@ TEST_F(DeviceCommandsTest, ConnectEnablesTheDeviceButtonsOnlyWhenADeviceOpens) {
         EXPECT_TRUE(button->isEnabled());
 }
 
+// A light that is listed but would not open (no udev rule) gets a box; no light, or one that
+// opens after one that does not, gets none. The buttons stay as they were either way.
+struct UnopenableCase {
+    const char* name;
+    unsigned devices;
+    std::vector<unsigned> unopenable;
+    bool connectedBefore;
+    bool box;
+    bool connected;
+};
+
+// Test names and failures show the case by its name.
+void PrintTo(const UnopenableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnopenableDeviceTest : public DeviceCommandsTest,
+                             public ::testing::WithParamInterface<UnopenableCase> {};
+
+TEST_P(UnopenableDeviceTest, ConnectSaysWhyOnlyWhenAListedLightWouldNotOpen) {
+    const UnopenableCase& c = GetParam();
+    if (c.connectedBefore)
+        connectDevice();
+    vdev::setDeviceCount(c.devices);
+    for (unsigned index : c.unopenable)
+        virtualDevice(index).setOpenable(false);
+
+    // A box that comes unexpected is closed too, and counted below.
+    ModalDriver driver(c.box ? std::vector{ModalDriver::press(QMessageBox::Ok)}
+                             : std::vector<ModalDriver::Step>{});
+    form->Button1->click();
+
+    if (c.box) {
+        ASSERT_EQ(driver.seen().size(), 1u);
+        const ModalDriver::Seen& box = driver.seen()[0];
+        EXPECT_EQ(box.title, "Error!");
+        EXPECT_EQ(box.buttons, QMessageBox::Ok);
+        for (const char* part : {"found but could not be opened", "Permission denied",
+                                 "/dev/hidrawN", "70-lumastrand.rules", "/etc/udev/rules.d/",
+                                 "udevadm control --reload && sudo udevadm trigger"})
+            EXPECT_TRUE(box.text.contains(part)) << part << " not in: " << box.text.toStdString();
+    } else {
+        EXPECT_TRUE(driver.seen().empty());
+    }
+    EXPECT_EQ(form->Button1->text(),
+              c.connected || c.connectedBefore ? "Opened Device!" : "Connect To USB LumaStrand");
+    for (QPushButton* button :
+         {form->playButton, form->stopButton, form->uploadButton, form->downloadButton})
+        EXPECT_EQ(button->isEnabled(), c.connected || c.connectedBefore);
+    EXPECT_EQ(form->device.connected, c.connected || c.connectedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Device, UnopenableDeviceTest,
+    ::testing::Values(UnopenableCase{"onlyLightUnopenable", 1, {0}, false, true, false},
+                      UnopenableCase{"bothLightsUnopenable", 2, {0, 1}, false, true, false},
+                      UnopenableCase{"noLightListed", 0, {}, false, false, false},
+                      UnopenableCase{"secondLightOpens", 2, {0}, false, false, true},
+                      UnopenableCase{"unopenableAfterAConnect", 1, {0}, true, true, false}),
+    [](const ::testing::TestParamInfo<UnopenableCase>& info) { return info.param.name; });
+
 TEST_F(DeviceCommandsTest, PlayAndStopSendOneCommandEach) {
     connectDevice();
     form->playButton->click();
