@@ -7,6 +7,7 @@
 #include <hidapi.h>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "EditorFixture.h"
 #include "HidTransport.h"
 #include "LightFixtures.h"
@@ -155,6 +156,27 @@ TEST_F(LightEditor, ClosingTheLightWindowUnplugsIt) {
     ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
     form->downloadButtonClick();
     EXPECT_EQ(driver.seen().size(), 1u);
+}
+
+// As with ./run.sh --virtual-device: an editor with the preloaded library reaches the light.
+TEST_F(LightEditor, ThePreloadedLibraryForwardsToTheLight) {
+    LightProcess light(folder.path());
+    ASSERT_TRUE(light.waitUntilListening()) << light.errorOutput();
+    const std::vector<std::string> environment = {
+        "LD_PRELOAD=" VIRTUAL_DEVICE_LIBRARY,
+        "XDG_RUNTIME_DIR=" + (folder.path() / "runtime").string(),
+        "XDG_STATE_HOME=" + (folder.path() / "editor-state").string(),
+        "LUMASTRAND_VDEV_MEMORY=", "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+    const std::string slot = "FEDCBA9876543210FEDCBA9876";
+    ASSERT_EQ(runChild({MEMORY_CLIENT, "write", "9", slot, "10"}, environment).exitCode, 0);
+    EXPECT_EQ(runChild({MEMORY_CLIENT, "read", "9"}, environment).output,
+              "count 10 slot " + slot + "\n");
+    // The light kept it, not the editor's own simulated device.
+    vdev::VirtualDevice stored;
+    std::string error;
+    ASSERT_TRUE(vdev::loadMemoryFile(light.memoryFile().string(), stored, error)) << error;
+    EXPECT_EQ(stored.slotCount(), 10);
+    EXPECT_FALSE(fs::exists(folder.path() / "editor-state"));
 }
 
 TEST_F(LightEditor, ASecondLightSaysSoAndAStaleSocketIsReplaced) {

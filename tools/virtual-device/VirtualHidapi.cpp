@@ -27,11 +27,17 @@ constexpr const char* PATH_PREFIX = "vdev:";
 constexpr const char* REMOTE_PATH = "vlight:0";
 
 std::mutex remoteMutex;
-vdev::RemoteLight remoteLight;
+
+// Built on first use: the preloaded library sets it from a load-time constructor, which may run
+// before this file's globals are initialised.
+vdev::RemoteLight& remoteLight() {
+    static vdev::RemoteLight light;
+    return light;
+}
 
 vdev::RemoteLight currentRemoteLight() {
     std::lock_guard lock(remoteMutex);
-    return remoteLight;
+    return remoteLight();
 }
 
 std::atomic<int> openHandles{0};
@@ -92,7 +98,7 @@ int openHandleCount() {
 
 void setRemoteLight(RemoteLight light) {
     std::lock_guard lock(remoteMutex);
-    remoteLight = std::move(light);
+    remoteLight() = std::move(light);
 }
 
 } // namespace vdev
