@@ -142,6 +142,11 @@ ThreadedLight::ThreadedLight(const std::string& socketPath) {
     QObject::connect(window.get(), &LightWindow::pluggedChanged, server, &LightServer::setPlugged);
 }
 
+void ThreadedLight::setUsbTiming(bool on) {
+    QMetaObject::invokeMethod(
+        server, [this, on] { server->setUsbTiming(on); }, Qt::BlockingQueuedConnection);
+}
+
 ThreadedLight::~ThreadedLight() {
     QMetaObject::invokeMethod(
         server, [this] { delete server; }, Qt::BlockingQueuedConnection);

@@ -66,6 +66,8 @@ public:
     explicit ThreadedLight(const std::string& socketPath);
     ~ThreadedLight();
 
+    void setUsbTiming(bool on);
+
     vdev::VirtualDevice device;
     std::unique_ptr<LightWindow> window;
     bool listening = false;

@@ -1,4 +1,5 @@
 // The light's socket against peers that are not well-behaved editors.
+#include <chrono>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -119,6 +120,18 @@ TEST_F(LightSocket, TwoEditorsGetTheRepliesToTheirOwnRequests) {
         EXPECT_EQ(first.reply()[0], CMD_READ_SLOT);
         EXPECT_EQ(second.receive()[0], vdev::MSG_WRITTEN);
         EXPECT_EQ(second.reply()[0], CMD_READ_SLOT_COUNT);
+    }
+}
+
+TEST_F(LightSocket, WithUsbTimingAReplyComesAMillisecondAfterItsRequest) {
+    light.setUsbTiming(true);
+    RawClient editor(path);
+    editor.open();
+    for (int round = 0; round < 5; ++round) {
+        const auto sent = std::chrono::steady_clock::now();
+        EXPECT_EQ(editor.write(request({CMD_READ_SLOT_COUNT})), 33);
+        EXPECT_EQ(editor.reply()[0], CMD_READ_SLOT_COUNT);
+        EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(1));
     }
 }
 
