@@ -137,7 +137,6 @@ TEST_F(LightEditor, TheEditorLosesTheLightWhenItIsUnpluggedAndFindsItAgain) {
     form->uploadButtonClick();
     EXPECT_TRUE(noWindows.seen().empty());
     EXPECT_EQ(light.device.slotCount(), 5);
-    EXPECT_TRUE(waitFor([&] { return light.window->findChild<QLabel*>() != nullptr; }));
     ASSERT_TRUE(waitFor([&] {
         for (const QLabel* label : light.window->findChildren<QLabel*>())
             if (label->text() == "Playing")

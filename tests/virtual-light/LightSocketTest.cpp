@@ -36,6 +36,12 @@ public:
         message.resize(n > 0 ? size_t(n) : 0);
         return message;
     }
+    // Whether the light closed the connection (rather than just not answering).
+    bool closedByLight(int timeoutMs = 2000) {
+        pollfd waiting{fd, POLLIN, 0};
+        uint8_t byte;
+        return ::poll(&waiting, 1, timeoutMs) == 1 && ::recv(fd, &byte, 1, 0) == 0;
+    }
     // A write of `report` (report ID first) and its acknowledgement's result.
     int32_t write(const Bytes& report) {
         Bytes message{vdev::MSG_WRITE};
@@ -141,7 +147,7 @@ TEST_F(LightSocket, UnpluggedItRefusesHandlesAndDropsOpenOnes) {
     light.window->pluggedBox()->click();
     ASSERT_TRUE(waitFor([&] { return !light.device.present(); }));
     // The open handle's socket is closed: the editor's next write fails.
-    EXPECT_TRUE(editor.receive().empty());
+    EXPECT_TRUE(editor.closedByLight());
     RawClient later(path);
     later.send({vdev::MSG_PLUGGED});
     EXPECT_EQ(later.receive(), (Bytes{vdev::MSG_PLUGGED, 0}));
