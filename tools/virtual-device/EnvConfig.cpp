@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "MemoryFile.h"
+#include "LightForwarding.h"
+#include "PersistentMemory.h"
 #include "VirtualDevice.h"
 
 namespace {
@@ -59,11 +60,10 @@ __attribute__((constructor)) void configureFromEnvironment() {
     }
     vdev::VirtualDevice& device = vdev::virtualDevice();
 
-    if (const char* path = variable("LUMASTRAND_VDEV_MEMORY")) {
-        std::string error;
-        if (!vdev::loadMemoryFile(path, device, error))
-            warn(std::string(path) + ": " + error + "; starting with power-on memory");
-    }
+    // A running lumastrand-virtual-light takes the simulated device's place.
+    vdev::forwardToLight();
+    // Like a real light, the memory outlives the editor: it is kept under the user's state folder.
+    vdev::keepMemory(device, variable("LUMASTRAND_VDEV_MEMORY"), vdev::keptMemoryPath());
     if (const char* latency = variable("LUMASTRAND_VDEV_LATENCY_MS")) {
         if (parseNumber(latency, number))
             device.setLatency(std::chrono::milliseconds(number));

@@ -8,8 +8,6 @@
 namespace vdev {
 namespace {
 
-using SlotValues = std::array<uint8_t, 26>;
-
 std::optional<uint8_t> hexDigit(char c) {
     if (c >= '0' && c <= '9')
         return uint8_t(c - '0');
@@ -45,6 +43,7 @@ std::optional<SlotValues> parseSlotValues(const std::string& colours, const std:
 
 bool loadMemory(std::istream& in, VirtualDevice& device, std::string& error) {
     std::optional<int> count;
+    std::optional<bool> playing;
     std::map<unsigned, SlotValues> slots;
     std::string line;
     for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
@@ -64,6 +63,13 @@ bool loadMemory(std::istream& in, VirtualDevice& device, std::string& error) {
                 return false;
             }
             count = value;
+        } else if (keyword == "playing") {
+            int value = -1;
+            if (!(words >> value) || (value != 0 && value != 1) || words >> extra) {
+                error = where + "expected \"playing <0 or 1>\"";
+                return false;
+            }
+            playing = value == 1;
         } else if (keyword == "slot") {
             int index = -1;
             std::string colours, hold, fade;
@@ -86,6 +92,8 @@ bool loadMemory(std::istream& in, VirtualDevice& device, std::string& error) {
     }
     if (count)
         device.setSlotCount(uint8_t(*count));
+    if (playing)
+        device.setPlaying(*playing);
     for (const auto& [index, values] : slots)
         device.setSlot(index, values);
     return true;
@@ -98,6 +106,24 @@ bool loadMemoryFile(const std::string& path, VirtualDevice& device, std::string&
         return false;
     }
     return loadMemory(file, device, error);
+}
+
+std::string formatMemory(const StoredState& state) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text =
+        "count " + std::to_string(state.count) + "\nplaying " + (state.playing ? "1" : "0") + "\n";
+    for (unsigned index = 0; index < state.slots.size(); ++index) {
+        const SlotValues& values = state.slots[index];
+        text += "slot " + std::to_string(index) + " ";
+        for (unsigned n = 0; n < 24; ++n)
+            text += digits[values[(n % 3) * 8 + n / 3] & 0x0F];
+        text += ' ';
+        text += digits[values[24] & 0x0F];
+        text += ' ';
+        text += digits[values[25] & 0x0F];
+        text += '\n';
+    }
+    return text;
 }
 
 } // namespace vdev

@@ -12,4 +12,7 @@ namespace vdev {
 bool loadMemory(std::istream& in, VirtualDevice& device, std::string& error);
 bool loadMemoryFile(const std::string& path, VirtualDevice& device, std::string& error);
 
+// The whole stored state as a memory file that loadMemory reads back unchanged.
+std::string formatMemory(const StoredState& state);
+
 } // namespace vdev

@@ -114,6 +114,26 @@ bool VirtualDevice::playing() const {
     return isPlaying;
 }
 
+void VirtualDevice::setPlaying(bool playing) {
+    std::lock_guard lock(mutex);
+    isPlaying = playing;
+}
+
+void VirtualDevice::onStoredStateChanged(std::function<void(const StoredState&)> observer) {
+    std::lock_guard lock(mutex);
+    storedStateObserver = std::move(observer);
+}
+
+StoredState VirtualDevice::storedState() const {
+    std::lock_guard lock(mutex);
+    return {memory, count, isPlaying};
+}
+
+void VirtualDevice::storedStateChanged() {
+    if (storedStateObserver)
+        storedStateObserver({memory, count, isPlaying});
+}
+
 std::array<uint8_t, 24> VirtualDevice::shownColors() const {
     std::lock_guard lock(mutex);
     return colors;
@@ -282,19 +302,24 @@ Report VirtualDevice::answer(const Report& request) {
         break;
     case CMD_PLAY:
         isPlaying = true;
+        storedStateChanged();
         break;
     case CMD_STOP:
         isPlaying = false;
+        storedStateChanged();
         break;
     case CMD_WRITE_SLOT_COUNT:
         count = request[1];
+        storedStateChanged();
         break;
     case CMD_READ_SLOT_COUNT:
         reply[1] = count;
         break;
     case CMD_WRITE_SLOT:
-        if (request[1] < SLOTS)
+        if (request[1] < SLOTS) {
             storePackedSlot(request, memory[request[1]]);
+            storedStateChanged();
+        }
         break;
     case CMD_READ_SLOT:
         if (request[1] < SLOTS)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -15,6 +16,14 @@
 namespace vdev {
 
 using Report = std::array<uint8_t, 32>;
+using SlotValues = std::array<uint8_t, 26>;
+
+// What the device keeps when it is unplugged: its slots, the active count and whether it plays.
+struct StoredState {
+    std::array<SlotValues, 76> slots{};
+    uint8_t count = 1;
+    bool playing = false;
+};
 
 enum class FaultMode {
     none,       // every request gets its reply at once
@@ -60,6 +69,7 @@ public:
     void setSlotCount(uint8_t count);
 
     bool playing() const;
+    void setPlaying(bool playing);
     std::array<uint8_t, 24> shownColors() const;
 
     // How the device shows up on the bus. A device that is not present is not enumerated and
@@ -78,6 +88,11 @@ public:
 
     // Puts an input report in the queue as if the device had sent it unasked.
     void queueInputReport(const std::vector<uint8_t>& bytes);
+    // Called with the lock held after every request that changes the stored state (slot or count
+    // write, play, stop), so that a start-up configuration can keep the memory in a file.
+    void onStoredStateChanged(std::function<void(const StoredState&)> observer);
+    StoredState storedState() const;
+
     // Where to log every request and reply as hex lines; null for no log. Not owned.
     void setLog(std::FILE* log);
 
@@ -96,6 +111,7 @@ private:
     Report answer(const Report& request);
     void queueReply(const Report& reply);
     void log(char direction, const uint8_t* bytes, size_t length);
+    void storedStateChanged();
 
     mutable std::mutex mutex;
     bool isPresent = true;
@@ -118,6 +134,7 @@ private:
     std::vector<Report> heldReplies;
     std::minstd_rand junk;
     std::FILE* logFile = nullptr;
+    std::function<void(const StoredState&)> storedStateObserver;
 };
 
 // The devices on the simulated bus, in enumeration order. At start one device, the light, is

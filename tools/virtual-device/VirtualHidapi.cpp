@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include <hidapi.h>
 
+#include "RemoteLight.h"
 #include "VirtualDevice.h"
 
 struct hid_device_ {
@@ -16,11 +18,27 @@ struct hid_device_ {
     uint64_t plug;
     bool nonBlocking;
     std::wstring error;
+    std::unique_ptr<vdev::RemoteHandle> remote; // set for a handle on a light in another process
 };
 
 namespace {
 
 constexpr const char* PATH_PREFIX = "vdev:";
+constexpr const char* REMOTE_PATH = "vlight:0";
+
+std::mutex remoteMutex;
+
+// Built on first use: the preloaded library sets it from a load-time constructor, which may run
+// before this file's globals are initialised.
+vdev::RemoteLight& remoteLight() {
+    static vdev::RemoteLight light;
+    return light;
+}
+
+vdev::RemoteLight currentRemoteLight() {
+    std::lock_guard lock(remoteMutex);
+    return remoteLight();
+}
 
 std::atomic<int> openHandles{0};
 std::mutex globalErrorMutex;
@@ -78,6 +96,11 @@ int openHandleCount() {
     return openHandles.load();
 }
 
+void setRemoteLight(RemoteLight light) {
+    std::lock_guard lock(remoteMutex);
+    remoteLight() = std::move(light);
+}
+
 } // namespace vdev
 
 extern "C" {
@@ -93,6 +116,21 @@ int HID_API_EXPORT hid_exit(void) {
 hid_device_info* HID_API_EXPORT hid_enumerate(unsigned short vendor_id, unsigned short product_id) {
     hid_device_info* first = nullptr;
     hid_device_info** tail = &first;
+    const vdev::RemoteLight remote = currentRemoteLight();
+    if (const auto plugged = remote.plugged ? remote.plugged() : std::nullopt) {
+        // The light stands in for the whole bus; it has the identity of a power-on device.
+        static const vdev::VirtualDevice identity;
+        if (!*plugged || (vendor_id && identity.vendor() != vendor_id) ||
+            (product_id && identity.product() != product_id))
+            return nullptr;
+        for (const vdev::Usage& usage : identity.usages()) {
+            *tail = newInfo(0, identity, usage);
+            std::free((*tail)->path);
+            (*tail)->path = strdup(REMOTE_PATH);
+            tail = &(*tail)->next;
+        }
+        return first;
+    }
     for (unsigned index = 0; index < vdev::busSize(); ++index) {
         vdev::VirtualDevice& device = vdev::virtualDevice(index);
         if (!device.present())
@@ -121,6 +159,17 @@ void HID_API_EXPORT hid_free_enumeration(hid_device_info* devs) {
 }
 
 hid_device* HID_API_EXPORT hid_open_path(const char* path) {
+    const vdev::RemoteLight remote = currentRemoteLight();
+    if (path && remote.open && std::strcmp(path, REMOTE_PATH) == 0) {
+        vdev::Transfer failure;
+        auto handle = remote.open(failure);
+        if (!handle) {
+            setGlobalError(failure.errorCode, failure.errorText.c_str());
+            return nullptr;
+        }
+        ++openHandles;
+        return new hid_device_{nullptr, 0, false, {}, std::move(handle)};
+    }
     const size_t prefixLength = std::strlen(PATH_PREFIX);
     if (!path || std::strncmp(path, PATH_PREFIX, prefixLength) != 0) {
         setGlobalError(ENOENT, L"No such file or directory");
@@ -142,7 +191,7 @@ hid_device* HID_API_EXPORT hid_open_path(const char* path) {
         return nullptr;
     }
     ++openHandles;
-    return new hid_device_{&device, device.plug(), false, {}};
+    return new hid_device_{&device, device.plug(), false, {}, nullptr};
 }
 
 hid_device* HID_API_EXPORT hid_open(unsigned short vendor_id, unsigned short product_id,
@@ -156,11 +205,15 @@ hid_device* HID_API_EXPORT hid_open(unsigned short vendor_id, unsigned short pro
 }
 
 int HID_API_EXPORT hid_write(hid_device* dev, const unsigned char* data, size_t length) {
+    if (dev->remote)
+        return finish(dev, dev->remote->write(data, length));
     return finish(dev, dev->device->writeReport(dev->plug, data, length));
 }
 
 int HID_API_EXPORT hid_read_timeout(hid_device* dev, unsigned char* data, size_t length,
                                     int milliseconds) {
+    if (dev->remote)
+        return finish(dev, dev->remote->read(data, length, milliseconds));
     return finish(dev, dev->device->readReport(dev->plug, data, length, milliseconds));
 }
 

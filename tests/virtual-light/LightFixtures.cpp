@@ -1,0 +1,155 @@
+#include "LightFixtures.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "LightSocket.h"
+
+namespace fs = std::filesystem;
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "lumastrand-light-XXXXXX").string();
+    if (::mkdtemp(pattern.data()))
+        folder = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    if (!folder.empty())
+        fs::remove_all(folder, ignored);
+}
+
+ScopedVariable::ScopedVariable(const char* variable, const std::string& value)
+    : name(variable), hadValue(std::getenv(variable) != nullptr) {
+    if (hadValue)
+        previous = std::getenv(variable);
+    ::setenv(variable, value.c_str(), 1);
+}
+
+ScopedVariable::~ScopedVariable() {
+    if (hadValue)
+        ::setenv(name.c_str(), previous.c_str(), 1);
+    else
+        ::unsetenv(name.c_str());
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+LightProcess::LightProcess(const fs::path& lightFolder, std::vector<std::string> environment)
+    : folder(lightFolder) {
+    fs::create_directories(folder / "runtime");
+    fs::permissions(folder / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    environment.push_back("XDG_RUNTIME_DIR=" + (folder / "runtime").string());
+    environment.push_back("XDG_STATE_HOME=" + (folder / "state").string());
+    environment.push_back("QT_QPA_PLATFORM=offscreen");
+    environment.push_back("LUMASTRAND_VDEV_MEMORY=");
+    const std::string errorFile = (folder / "light-stderr.txt").string();
+    pid = ::fork();
+    if (pid == 0) {
+        for (std::string& variable : environment)
+            ::putenv(variable.data());
+        std::freopen(errorFile.c_str(), "a", stderr);
+        const char* program = LIGHT_PROGRAM;
+        ::execl(program, program, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+}
+
+LightProcess::~LightProcess() {
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 200; ++i) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+bool LightProcess::waitUntilListening() {
+    for (int i = 0; i < 1000; ++i) {
+        const int fd = vdev::connectToLight(socketPath().string());
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+int LightProcess::waitForExit(int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+fs::path LightProcess::socketPath() const {
+    return folder / "runtime/lumastrand-light.sock";
+}
+
+fs::path LightProcess::memoryFile() const {
+    return folder / "state/lumastrand/memory.txt";
+}
+
+std::string LightProcess::errorOutput() const {
+    std::ifstream in(folder / "light-stderr.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ThreadedLight::ThreadedLight(const std::string& socketPath) {
+    server = new LightServer(device);
+    server->moveToThread(&thread);
+    thread.start();
+    // The server's socket notifiers must belong to its thread, so it listens there.
+    QMetaObject::invokeMethod(
+        server,
+        [this, socketPath] {
+            std::string error;
+            listening = server->listen(socketPath, error) == LightServer::Start::listening;
+        },
+        Qt::BlockingQueuedConnection);
+    window = std::make_unique<LightWindow>(device, steadyNow);
+    QObject::connect(server, &LightServer::requestHandled, window.get(),
+                     &LightWindow::requestHandled);
+    QObject::connect(window.get(), &LightWindow::pluggedChanged, server, &LightServer::setPlugged);
+}
+
+void ThreadedLight::setUsbTiming(bool on) {
+    QMetaObject::invokeMethod(
+        server, [this, on] { server->setUsbTiming(on); }, Qt::BlockingQueuedConnection);
+}
+
+ThreadedLight::~ThreadedLight() {
+    QMetaObject::invokeMethod(
+        server, [this] { delete server; }, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+}

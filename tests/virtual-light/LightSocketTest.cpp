@@ -1,0 +1,158 @@
+// The light's socket against peers that are not well-behaved editors.
+#include <chrono>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "LightFixtures.h"
+#include "LightSocket.h"
+#include "Lumastrand.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class RawClient {
+public:
+    explicit RawClient(const std::string& path) : fd(vdev::connectToLight(path)) {}
+    ~RawClient() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool connected() const { return fd >= 0; }
+    void send(const Bytes& message) {
+        ASSERT_EQ(::send(fd, message.data(), message.size(), MSG_NOSIGNAL),
+                  ssize_t(message.size()));
+    }
+    // The next message, or nothing when none comes within the time (the light runs on its own
+    // thread, so this may block).
+    Bytes receive(int timeoutMs = 2000) {
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, timeoutMs) != 1)
+            return {};
+        Bytes message(2048);
+        const ssize_t n = ::recv(fd, message.data(), message.size(), 0);
+        message.resize(n > 0 ? size_t(n) : 0);
+        return message;
+    }
+    // Whether the light closed the connection (rather than just not answering).
+    bool closedByLight(int timeoutMs = 2000) {
+        pollfd waiting{fd, POLLIN, 0};
+        uint8_t byte;
+        return ::poll(&waiting, 1, timeoutMs) == 1 && ::recv(fd, &byte, 1, 0) == 0;
+    }
+    // A write of `report` (report ID first) and its acknowledgement's result.
+    int32_t write(const Bytes& report) {
+        Bytes message{vdev::MSG_WRITE};
+        message.insert(message.end(), report.begin(), report.end());
+        send(message);
+        const Bytes answer = receive();
+        int32_t result = -2;
+        if (answer.size() >= 9 && answer[0] == vdev::MSG_WRITTEN)
+            std::memcpy(&result, answer.data() + 1, sizeof result);
+        return result;
+    }
+    Bytes reply() {
+        const Bytes message = receive();
+        return message.empty() || message[0] != vdev::MSG_INPUT
+                   ? Bytes{}
+                   : Bytes(message.begin() + 1, message.end());
+    }
+    void open() {
+        send({vdev::MSG_OPEN});
+        EXPECT_EQ(receive(), (Bytes{vdev::MSG_OPEN, 0, 0, 0, 0}));
+    }
+
+private:
+    int fd;
+};
+
+Bytes request(std::initializer_list<uint8_t> leading) {
+    Bytes report(33, 0);
+    std::copy(leading.begin(), leading.end(), report.begin() + 1);
+    return report;
+}
+
+class LightSocket : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+    std::string path = (folder.path() / "light.sock").string();
+    ThreadedLight light{path};
+};
+
+TEST_F(LightSocket, TakesJunkAndStaysUsable) {
+    ASSERT_TRUE(light.listening);
+    const vdev::StoredState before = light.device.storedState();
+    {
+        RawClient client(path);
+        ASSERT_TRUE(client.connected());
+        client.send({'Z', 1, 2, 3});               // not a message of ours
+        client.send(Bytes(4000, vdev::MSG_WRITE)); // longer than any message: cut, refused
+        EXPECT_EQ(client.receive()[0], vdev::MSG_WRITTEN);
+        EXPECT_LT(client.write({0, CMD_READ_SLOT}), 0) << "a handle that was never opened";
+        client.open();
+        EXPECT_EQ(client.write({}), -1);                      // no report ID
+        EXPECT_EQ(client.write({1, CMD_PLAY}), -1);           // a report ID the light lacks
+        EXPECT_EQ(client.write({0, CMD_READ_SLOT_COUNT}), 2); // a short report
+        EXPECT_EQ(client.reply().size(), 32u);
+        EXPECT_EQ(client.write(request({CMD_WRITE_SLOT, 76, 0xFF, 0xFF})), 33);
+        EXPECT_EQ(client.reply()[1], 76);
+        EXPECT_EQ(client.write(request({0x55, 9})), 33); // a command the light does not know
+        EXPECT_EQ(client.reply(), Bytes({0x55, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    }
+    {
+        // Gone in the middle of an exchange: the request is sent, its reply never read.
+        RawClient client(path);
+        client.open();
+        client.send({vdev::MSG_WRITE, 0, CMD_READ_SLOT, 3});
+    }
+    RawClient editor(path);
+    editor.open();
+    EXPECT_EQ(editor.write(request({CMD_READ_SLOT_COUNT})), 33);
+    EXPECT_EQ(editor.reply()[1], before.count);
+    EXPECT_EQ(light.device.storedState().slots, before.slots);
+}
+
+TEST_F(LightSocket, TwoEditorsGetTheRepliesToTheirOwnRequests) {
+    RawClient first(path), second(path);
+    first.open();
+    second.open();
+    for (int round = 0; round < 20; ++round) {
+        first.send({vdev::MSG_WRITE, 0, CMD_READ_SLOT, 4});
+        second.send({vdev::MSG_WRITE, 0, CMD_READ_SLOT_COUNT});
+        EXPECT_EQ(first.receive()[0], vdev::MSG_WRITTEN);
+        EXPECT_EQ(first.reply()[0], CMD_READ_SLOT);
+        EXPECT_EQ(second.receive()[0], vdev::MSG_WRITTEN);
+        EXPECT_EQ(second.reply()[0], CMD_READ_SLOT_COUNT);
+    }
+}
+
+TEST_F(LightSocket, WithUsbTimingAReplyComesAMillisecondAfterItsRequest) {
+    light.setUsbTiming(true);
+    RawClient editor(path);
+    editor.open();
+    for (int round = 0; round < 5; ++round) {
+        const auto sent = std::chrono::steady_clock::now();
+        EXPECT_EQ(editor.write(request({CMD_READ_SLOT_COUNT})), 33);
+        EXPECT_EQ(editor.reply()[0], CMD_READ_SLOT_COUNT);
+        EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(1));
+    }
+}
+
+TEST_F(LightSocket, UnpluggedItRefusesHandlesAndDropsOpenOnes) {
+    RawClient editor(path);
+    editor.open();
+    light.window->pluggedBox()->click();
+    ASSERT_TRUE(waitFor([&] { return !light.device.present(); }));
+    // The open handle's socket is closed: the editor's next write fails.
+    EXPECT_TRUE(editor.closedByLight());
+    RawClient later(path);
+    later.send({vdev::MSG_PLUGGED});
+    EXPECT_EQ(later.receive(), (Bytes{vdev::MSG_PLUGGED, 0}));
+    later.send({vdev::MSG_OPEN});
+    EXPECT_EQ(later.receive(), (Bytes{vdev::MSG_OPEN, ENODEV, 0, 0, 0}));
+}
+
+} // namespace

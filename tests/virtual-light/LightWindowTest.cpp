@@ -1,0 +1,92 @@
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "LightWindow.h"
+#include "Lumastrand.h"
+
+namespace {
+
+vlight::Milliseconds fixedTime() {
+    return vlight::Milliseconds(1000);
+}
+
+void sendToModel(vdev::VirtualDevice& device, std::vector<uint8_t> payload) {
+    payload.insert(payload.begin(), 0); // report ID
+    ASSERT_GE(device.writeReport(device.plug(), payload.data(), payload.size()).result, 0);
+}
+
+QColor lampColour(const QImage& image, int led, QSize size) {
+    return image.pixelColor(lampRect(led, size).center());
+}
+
+TEST(LightWindow, AStoppedLightShowsThePreviewedColoursOnItsLamps) {
+    vdev::VirtualDevice device;
+    LightWindow window(device, fixedTime);
+    window.show();
+    // LED i gets red 16 * i, green 240 - 16 * i, blue 128 (as the editor's preview sends them).
+    std::vector<uint8_t> preview(32, 0);
+    preview[0] = CMD_SHOW_COLORS;
+    for (int led = 0; led < 8; ++led) {
+        preview[1 + 3 * led] = uint8_t(16 * led);
+        preview[2 + 3 * led] = uint8_t(240 - 16 * led);
+        preview[3 + 3 * led] = 128;
+    }
+    preview[25] = 100;
+    sendToModel(device, preview);
+    window.requestHandled(CMD_SHOW_COLORS);
+    QApplication::processEvents();
+
+    const QImage image = window.lampRow()->grab().toImage();
+    const QSize size = window.lampRow()->size();
+    for (int led = 0; led < 8; ++led) {
+        SCOPED_TRACE(led);
+        EXPECT_EQ(lampColour(image, led, size), QColor(17 * led, 255 - 17 * led, 136));
+    }
+    // Between the lamps is the dark body of the light.
+    const QRect first = lampRect(0, size);
+    const QRect second = lampRect(1, size);
+    EXPECT_EQ(image.pixelColor((first.right() + second.left()) / 2, first.center().y()),
+              QColor(24, 24, 24));
+    // LED 0 is on the left.
+    EXPECT_LT(first.left(), second.left());
+
+    const auto labels = window.findChildren<QLabel*>();
+    QStringList texts;
+    for (const QLabel* label : labels)
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("Stopped")) << texts.join(", ").toStdString();
+    EXPECT_TRUE(texts.contains("Active slots 1")) << texts.join(", ").toStdString();
+}
+
+TEST(LightWindow, PlaysAtPowerOnWhenItWasPlayingAndFollowsPlayAndStop) {
+    vdev::VirtualDevice device;
+    vdev::SlotValues red{};
+    for (int led = 0; led < 8; ++led)
+        red[led] = 15;
+    red[24] = 1;
+    red[25] = 4; // a 1 s fade
+    device.setSlot(0, red);
+    device.setPlaying(true);
+
+    vlight::Milliseconds now(0);
+    LightWindow window(device, [&now] { return now; });
+    now = vlight::Milliseconds(500);
+    window.refresh();
+    EXPECT_EQ(window.lampRow()->lamps()[0], 128);
+
+    sendToModel(device, {CMD_STOP});
+    window.requestHandled(CMD_STOP);
+    now = vlight::Milliseconds(5000);
+    window.refresh();
+    EXPECT_EQ(window.lampRow()->lamps()[0], 128);
+
+    sendToModel(device, {CMD_PLAY});
+    window.requestHandled(CMD_PLAY);
+    now = vlight::Milliseconds(5500);
+    window.refresh();
+    EXPECT_EQ(window.lampRow()->lamps()[0], 128 + (255 - 128 + 1) / 2);
+}
+
+} // namespace

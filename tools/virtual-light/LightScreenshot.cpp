@@ -1,0 +1,105 @@
+// Draws the picture of the editor and the virtual light side by side for the documentation: the
+// editor uploads a sequence file to the light through the socket, as the user would, and the
+// picture is taken while the light plays it.
+//   lumastrand_light_screenshot <sequence file> <png file>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QPainter>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "HidTransport.h"
+#include "LightForwarding.h"
+#include "LightServer.h"
+#include "LightWindow.h"
+#include "SequenceFile.h"
+#include "Unit1.h"
+
+namespace {
+
+void settle(int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <sequence file> <png file>\n", argv[0]);
+        return 2;
+    }
+    if (loadSequence(argv[1]) != LoadResult::ok) {
+        std::fprintf(stderr, "cannot read the sequence %s\n", argv[1]);
+        return 1;
+    }
+    // A private socket and no kept memory: the picture must not depend on the user's light.
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "lumastrand-shot-XXXXXX").string();
+    if (!::mkdtemp(folder.data()))
+        return 1;
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+
+    // The light serves its socket from a thread, as the editor waits for replies on this one.
+    vdev::VirtualDevice device;
+    QThread thread;
+    auto* server = new LightServer(device);
+    server->moveToThread(&thread);
+    thread.start();
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        server,
+        [&] {
+            std::string error;
+            listening = server->listen(folder + "/lumastrand-light.sock", error) ==
+                        LightServer::Start::listening;
+        },
+        Qt::BlockingQueuedConnection);
+    auto* light = new LightWindow(device, steadyNow);
+    QObject::connect(server, &LightServer::requestHandled, light, &LightWindow::requestHandled);
+    vdev::forwardToLight();
+
+    Form1 = new TForm1;
+    Form1->show();
+    light->show();
+    Form1->activateWindow();
+    settle(500);
+    Form1->Button1Click();
+    if (!listening || !Form1->device.connected) {
+        std::fprintf(stderr, "the editor did not find the light\n");
+        return 1;
+    }
+    Form1->uploadButtonClick();
+    settle(1300); // into the sequence, half way through a fade
+
+    const QPixmap editor = Form1->grab();
+    const QPixmap lamps = light->grab();
+    const int gap = 16;
+    QImage picture(std::max(editor.width(), lamps.width()) + 2 * gap,
+                   editor.height() + lamps.height() + 3 * gap, QImage::Format_RGB32);
+    picture.fill(QColor(200, 200, 200));
+    QPainter painter(&picture);
+    painter.drawPixmap(gap, gap, editor);
+    painter.drawPixmap(gap, editor.height() + 2 * gap, lamps);
+    painter.end();
+    const bool saved = picture.save(QString::fromLocal8Bit(argv[2]), "PNG");
+
+    delete Form1;
+    Form1 = nullptr;
+    delete light;
+    hidOpen(0, 0, 0, 0, 0);
+    QMetaObject::invokeMethod(
+        server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+    std::filesystem::remove_all(folder);
+    if (!saved) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "LightWindow.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "Lumastrand.h"
+
+namespace {
+
+// Smooth enough for fades, light on a shared machine.
+constexpr int FRAME_INTERVAL_MS = 30;
+
+} // namespace
+
+vlight::Milliseconds steadyNow() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration_cast<vlight::Milliseconds>(std::chrono::steady_clock::now() -
+                                                            start);
+}
+
+LightWindow::LightWindow(vdev::VirtualDevice& device, Clock clock, QWidget* parent)
+    : QWidget(parent), device(device), now(std::move(clock)), lamps(new LampRow(this)),
+      stateLabel(new QLabel(this)), slotLabel(new QLabel(this)), countLabel(new QLabel(this)),
+      plugged(new QCheckBox("Plugged in", this)) {
+    setWindowTitle("Virtual LumaStrand");
+    auto* status = new QHBoxLayout;
+    status->addWidget(stateLabel);
+    status->addWidget(slotLabel);
+    status->addWidget(countLabel);
+    status->addStretch();
+    status->addWidget(plugged);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lamps);
+    layout->addLayout(status);
+
+    plugged->setChecked(device.present());
+    connect(plugged, &QCheckBox::toggled, this, &LightWindow::pluggedChanged);
+
+    // After power-on the light goes on with what it did when it was last unplugged.
+    if (device.playing())
+        player.play(now(), device.storedState());
+    frameTimer.setInterval(FRAME_INTERVAL_MS);
+    connect(&frameTimer, &QTimer::timeout, this, &LightWindow::refresh);
+    frameTimer.start();
+    refresh();
+}
+
+void LightWindow::requestHandled(uint8_t command) {
+    const vdev::StoredState memory = device.storedState();
+    switch (command) {
+    case CMD_PLAY:
+        player.play(now(), memory);
+        break;
+    case CMD_STOP:
+        player.stop(now(), memory);
+        break;
+    case CMD_SHOW_COLORS:
+        player.show(vlight::shownLamps(device.shownColors()));
+        break;
+    default:
+        break;
+    }
+    refresh();
+}
+
+void LightWindow::refresh() {
+    const vdev::StoredState memory = device.storedState();
+    const vlight::Frame frame = player.frame(now(), memory);
+    lamps->setLamps(frame.lamps);
+    stateLabel->setText(player.playing() ? "Playing" : "Stopped");
+    slotLabel->setText(frame.slot < 0 ? "Slot -" : QString("Slot %1").arg(frame.slot));
+    countLabel->setText(QString("Active slots %1").arg(memory.count));
+}
+
+// Closing the window pulls the light's plug: editors lose it before the program ends.
+void LightWindow::closeEvent(QCloseEvent* event) {
+    plugged->setChecked(false);
+    event->accept();
+}

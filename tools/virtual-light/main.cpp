@@ -1,0 +1,55 @@
+// lumastrand-virtual-light: a light on screen that editors reach through the preloaded virtual
+// device library. It plays what was uploaded to it and keeps its memory between runs.
+//   lumastrand-virtual-light [--usb-timing]
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "LightServer.h"
+#include "LightSocket.h"
+#include "LightWindow.h"
+#include "PersistentMemory.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    bool usbTiming = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--usb-timing") == 0) {
+            usbTiming = true;
+        } else {
+            std::fprintf(stderr, "usage: %s [--usb-timing]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    vdev::VirtualDevice device;
+    LightServer server(device);
+    std::string error;
+    const std::string path = vdev::lightSocketPath(error);
+    switch (server.listen(path, error)) {
+    case LightServer::Start::alreadyRunning:
+        std::fprintf(stderr, "A virtual light is already running (%s).\n", path.c_str());
+        return 1;
+    case LightServer::Start::failed:
+        std::fprintf(stderr, "virtual light: %s\n", error.c_str());
+        return 1;
+    case LightServer::Start::listening:
+        break;
+    }
+    server.setUsbTiming(usbTiming);
+
+    const char* startFile = std::getenv("LUMASTRAND_VDEV_MEMORY");
+    vdev::keepMemory(device, startFile && *startFile ? startFile : nullptr, vdev::keptMemoryPath());
+    if (const char* logPath = std::getenv("LUMASTRAND_VDEV_LOG"); logPath && *logPath) {
+        std::FILE* log = std::strcmp(logPath, "-") == 0 ? stderr : std::fopen(logPath, "w");
+        if (log)
+            device.setLog(log);
+    }
+
+    LightWindow window(device, steadyNow);
+    QObject::connect(&server, &LightServer::requestHandled, &window, &LightWindow::requestHandled);
+    QObject::connect(&window, &LightWindow::pluggedChanged, &server, &LightServer::setPlugged);
+    window.show();
+    return app.exec();
+}
