@@ -61,7 +61,8 @@ LightProcess::LightProcess(const fs::path& lightFolder, std::vector<std::string>
     if (pid == 0) {
         for (std::string& variable : environment)
             ::putenv(variable.data());
-        std::freopen(errorFile.c_str(), "a", stderr);
+        if (!std::freopen(errorFile.c_str(), "a", stderr))
+            ::_exit(126);
         const char* program = LIGHT_PROGRAM;
         ::execl(program, program, static_cast<char*>(nullptr));
         ::_exit(127);
