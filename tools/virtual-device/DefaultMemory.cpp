@@ -1,5 +1,7 @@
 #include "DefaultMemory.h"
 
+#include "CommandSet.h"
+
 namespace vdev {
 namespace {
 
@@ -32,20 +34,20 @@ StoredState defaultMemory() {
     StoredState state;
     for (auto& values : state.slots) {
         values.fill(0);
-        values[25] = 4;
+        values[FADE_INDEX] = 4;
     }
     for (unsigned slot = 0; slot < RAINBOW_SLOTS; ++slot) {
         SlotValues& values = state.slots[slot];
         for (unsigned led = 0; led < 8; ++led) {
             const auto colour = rainbowColour((slot + led * RAINBOW_SLOTS / 8) % RAINBOW_SLOTS);
-            values[led] = colour[0];
-            values[8 + led] = colour[1];
-            values[16 + led] = colour[2];
+            values[redIndex(led)] = colour[0];
+            values[greenIndex(led)] = colour[1];
+            values[blueIndex(led)] = colour[2];
         }
         // Mostly a brisk chase (hold 0.1 s, fade 0.25 s); every fourth slot lingers and glides.
         const bool lingers = slot % 4 == 3;
-        values[24] = lingers ? 3 : 1;
-        values[25] = lingers ? 3 : 2;
+        values[HOLD_INDEX] = lingers ? 3 : 1;
+        values[FADE_INDEX] = lingers ? 3 : 2;
     }
     state.count = RAINBOW_SLOTS;
     state.playing = true;

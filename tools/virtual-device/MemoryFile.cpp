@@ -1,5 +1,7 @@
 #include "MemoryFile.h"
 
+#include "CommandSet.h"
+
 #include <fstream>
 #include <map>
 #include <optional>
@@ -28,14 +30,14 @@ std::optional<SlotValues> parseSlotValues(const std::string& colours, const std:
         const auto digit = hexDigit(colours[n]);
         if (!digit)
             return std::nullopt;
-        values[(n % 3) * 8 + n / 3] = *digit;
+        values[channelIndex(n % 3, n / 3)] = *digit;
     }
     const auto holdDigit = hexDigit(hold[0]);
     const auto fadeDigit = hexDigit(fade[0]);
     if (!holdDigit || !fadeDigit)
         return std::nullopt;
-    values[24] = *holdDigit;
-    values[25] = *fadeDigit;
+    values[HOLD_INDEX] = *holdDigit;
+    values[FADE_INDEX] = *fadeDigit;
     return values;
 }
 
@@ -116,11 +118,11 @@ std::string formatMemory(const StoredState& state) {
         const SlotValues& values = state.slots[index];
         text += "slot " + std::to_string(index) + " ";
         for (unsigned n = 0; n < 24; ++n)
-            text += digits[values[(n % 3) * 8 + n / 3] & 0x0F];
+            text += digits[values[channelIndex(n % 3, n / 3)] & 0x0F];
         text += ' ';
-        text += digits[values[24] & 0x0F];
+        text += digits[values[HOLD_INDEX] & 0x0F];
         text += ' ';
-        text += digits[values[25] & 0x0F];
+        text += digits[values[FADE_INDEX] & 0x0F];
         text += '\n';
     }
     return text;

@@ -18,7 +18,7 @@ constexpr uint8_t POWER_ON_FADE = 4;
 // 24 colours go LED by LED (red, green, blue of LED 0, then LED 1, ...), two per byte from
 // byte 2, high nibble first, with hold and fade in byte 14.
 unsigned memoryIndexOfWireColour(unsigned n) {
-    return (n % 3) * 8 + n / 3;
+    return channelIndex(n % 3, n / 3);
 }
 
 void storePackedSlot(const Report& request, std::array<uint8_t, 26>& values) {
@@ -26,8 +26,8 @@ void storePackedSlot(const Report& request, std::array<uint8_t, 26>& values) {
         const uint8_t byte = request[2 + n / 2];
         values[memoryIndexOfWireColour(n)] = n % 2 == 0 ? byte >> 4 : byte & 0x0F;
     }
-    values[24] = request[14] >> 4;
-    values[25] = request[14] & 0x0F;
+    values[HOLD_INDEX] = request[14] >> 4;
+    values[FADE_INDEX] = request[14] & 0x0F;
 }
 
 void loadPackedSlot(const std::array<uint8_t, 26>& values, Report& reply) {
@@ -36,7 +36,7 @@ void loadPackedSlot(const std::array<uint8_t, 26>& values, Report& reply) {
         uint8_t& byte = reply[2 + n / 2];
         byte = n % 2 == 0 ? uint8_t(value << 4) : uint8_t(byte | value);
     }
-    reply[14] = uint8_t((values[24] & 0x0F) << 4 | (values[25] & 0x0F));
+    reply[14] = uint8_t((values[HOLD_INDEX] & 0x0F) << 4 | (values[FADE_INDEX] & 0x0F));
 }
 
 Transfer removed() {
@@ -60,7 +60,7 @@ void VirtualDevice::reset() {
     latency = std::chrono::milliseconds(0);
     for (auto& values : memory) {
         values.fill(0);
-        values[25] = POWER_ON_FADE;
+        values[FADE_INDEX] = POWER_ON_FADE;
     }
     count = 1;
     isPlaying = false;
@@ -298,7 +298,7 @@ Report VirtualDevice::answer(const Report& request) {
     case CMD_SHOW_COLORS:
         for (unsigned led = 0; led < 8; ++led)
             for (unsigned channel = 0; channel < 3; ++channel)
-                colors[channel * 8 + led] = request[1 + 3 * led + channel];
+                colors[channelIndex(channel, led)] = request[1 + 3 * led + channel];
         break;
     case CMD_PLAY:
         isPlaying = true;

@@ -1,5 +1,7 @@
 #include "LampRow.h"
 
+#include "CommandSet.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -40,7 +42,8 @@ void LampRow::paintEvent(QPaintEvent*) {
     for (int led = 0; led < LEDS; ++led) {
         const QRect lamp = lampRect(led, size());
         painter.setPen(QPen(QColor(90, 90, 90), 2));
-        painter.setBrush(QColor(shown[led], shown[8 + led], shown[16 + led]));
+        painter.setBrush(
+            QColor(shown[redIndex(led)], shown[greenIndex(led)], shown[blueIndex(led)]));
         painter.drawEllipse(lamp.adjusted(1, 1, -1, -1));
     }
 }

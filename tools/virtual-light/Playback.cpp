@@ -1,5 +1,7 @@
 #include "Playback.h"
 
+#include "CommandSet.h"
+
 #include <algorithm>
 
 namespace vlight {
@@ -48,15 +50,16 @@ Frame frameAt(const vdev::StoredState& memory, const Lamps& start, Milliseconds 
 
     Milliseconds cycle{0};
     for (unsigned slot = 0; slot < count; ++slot)
-        cycle += codeDuration(memory.slots[slot][24]) + codeDuration(memory.slots[slot][25]);
+        cycle += codeDuration(memory.slots[slot][HOLD_INDEX]) +
+                 codeDuration(memory.slots[slot][FADE_INDEX]);
     if (cycle.count() == 0)
         return {slotLamps(memory.slots[count - 1]), int(count - 1)};
 
     const bool firstRound = elapsed < cycle;
     Milliseconds t = elapsed % cycle;
     for (unsigned slot = 0; slot < count; ++slot) {
-        const Milliseconds fade = codeDuration(memory.slots[slot][25]);
-        const Milliseconds hold = codeDuration(memory.slots[slot][24]);
+        const Milliseconds fade = codeDuration(memory.slots[slot][FADE_INDEX]);
+        const Milliseconds hold = codeDuration(memory.slots[slot][HOLD_INDEX]);
         if (t >= fade + hold) {
             t -= fade + hold;
             continue;
