@@ -1,5 +1,4 @@
 #include <QCoreApplication>
-#include <QThread>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
@@ -7,7 +6,7 @@
 
 #include "HidTransport.h"
 #include "LightForwarding.h"
-#include "LightServer.h"
+#include "LightServerThread.h"
 #include "Lumastrand.h"
 #include "RemoteLight.h"
 #include "VirtualDevice.h"
@@ -59,31 +58,17 @@ void BM_UploadThroughSocket(benchmark::State& state) {
     }
     ::setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
 
-    vdev::VirtualDevice lightDevice;
-    QThread thread;
-    auto* server = new LightServer(lightDevice);
-    server->moveToThread(&thread);
-    thread.start();
-    bool listening = false;
-    QMetaObject::invokeMethod(
-        server,
-        [&] {
-            std::string error;
-            listening = server->listen(pattern + "/lumastrand-light.sock", error) ==
-                        LightServer::Start::listening;
-        },
-        Qt::BlockingQueuedConnection);
-    if (listening) {
-        vdev::forwardToLight();
-        upload(state);
-        vdev::setRemoteLight({});
-    } else {
-        state.SkipWithError("the light does not listen");
+    {
+        vdev::VirtualDevice lightDevice;
+        const LightServerThread light(lightDevice, pattern + "/lumastrand-light.sock");
+        if (light.listening()) {
+            vdev::forwardToLight();
+            upload(state);
+            vdev::setRemoteLight({});
+        } else {
+            state.SkipWithError("the light does not listen");
+        }
     }
-    QMetaObject::invokeMethod(
-        server, [server] { delete server; }, Qt::BlockingQueuedConnection);
-    thread.quit();
-    thread.wait();
     std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_UploadThroughSocket)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -125,32 +125,11 @@ std::string LightProcess::errorOutput() const {
     return text.str();
 }
 
-ThreadedLight::ThreadedLight(const std::string& socketPath) {
-    server = new LightServer(device);
-    server->moveToThread(&thread);
-    thread.start();
-    // The server's socket notifiers must belong to its thread, so it listens there.
-    QMetaObject::invokeMethod(
-        server,
-        [this, socketPath] {
-            std::string error;
-            listening = server->listen(socketPath, error) == LightServer::Start::listening;
-        },
-        Qt::BlockingQueuedConnection);
-    window = std::make_unique<LightWindow>(device, steadyNow);
-    QObject::connect(server, &LightServer::requestHandled, window.get(),
+ThreadedLight::ThreadedLight(const std::string& socketPath)
+    : served(device, socketPath), window(std::make_unique<LightWindow>(device, steadyNow)),
+      listening(served.listening()) {
+    QObject::connect(served.server(), &LightServer::requestHandled, window.get(),
                      &LightWindow::requestHandled);
-    QObject::connect(window.get(), &LightWindow::pluggedChanged, server, &LightServer::setPlugged);
-}
-
-void ThreadedLight::setUsbTiming(bool on) {
-    QMetaObject::invokeMethod(
-        server, [this, on] { server->setUsbTiming(on); }, Qt::BlockingQueuedConnection);
-}
-
-ThreadedLight::~ThreadedLight() {
-    QMetaObject::invokeMethod(
-        server, [this] { delete server; }, Qt::BlockingQueuedConnection);
-    thread.quit();
-    thread.wait();
+    QObject::connect(window.get(), &LightWindow::pluggedChanged, served.server(),
+                     &LightServer::setPlugged);
 }

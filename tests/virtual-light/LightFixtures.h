@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QThread>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -8,7 +7,7 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "LightServer.h"
+#include "LightServerThread.h"
 #include "LightWindow.h"
 #include "VirtualDevice.h"
 
@@ -64,15 +63,11 @@ private:
 class ThreadedLight {
 public:
     explicit ThreadedLight(const std::string& socketPath);
-    ~ThreadedLight();
 
-    void setUsbTiming(bool on);
+    void setUsbTiming(bool on) { served.setUsbTiming(on); }
 
     vdev::VirtualDevice device;
+    LightServerThread served;
     std::unique_ptr<LightWindow> window;
-    bool listening = false;
-
-private:
-    QThread thread;
-    LightServer* server = nullptr;
+    const bool listening;
 };

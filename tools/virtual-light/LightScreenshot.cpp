@@ -5,14 +5,14 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPainter>
-#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "HidTransport.h"
 #include "LightForwarding.h"
-#include "LightServer.h"
+#include "LightServerThread.h"
 #include "LightWindow.h"
 #include "SequenceFile.h"
 #include "Unit1.h"
@@ -46,21 +46,11 @@ int main(int argc, char** argv) {
 
     // The light serves its socket from a thread, as the editor waits for replies on this one.
     vdev::VirtualDevice device;
-    QThread thread;
-    auto* server = new LightServer(device);
-    server->moveToThread(&thread);
-    thread.start();
-    bool listening = false;
-    QMetaObject::invokeMethod(
-        server,
-        [&] {
-            std::string error;
-            listening = server->listen(folder + "/lumastrand-light.sock", error) ==
-                        LightServer::Start::listening;
-        },
-        Qt::BlockingQueuedConnection);
+    auto served = std::make_unique<LightServerThread>(device, folder + "/lumastrand-light.sock");
+    const bool listening = served->listening();
     auto* light = new LightWindow(device, steadyNow);
-    QObject::connect(server, &LightServer::requestHandled, light, &LightWindow::requestHandled);
+    QObject::connect(served->server(), &LightServer::requestHandled, light,
+                     &LightWindow::requestHandled);
     vdev::forwardToLight();
 
     Form1 = new TForm1;
@@ -92,10 +82,7 @@ int main(int argc, char** argv) {
     Form1 = nullptr;
     delete light;
     hidOpen(0, 0, 0, 0, 0);
-    QMetaObject::invokeMethod(
-        server, [server] { delete server; }, Qt::BlockingQueuedConnection);
-    thread.quit();
-    thread.wait();
+    served.reset();
     std::filesystem::remove_all(folder);
     if (!saved) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);
