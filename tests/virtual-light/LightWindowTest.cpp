@@ -42,7 +42,7 @@ TEST(LightWindow, AStoppedLightShowsThePreviewedColoursOnItsLamps) {
     const QSize size = window.lampRow()->size();
     for (int led = 0; led < 8; ++led) {
         SCOPED_TRACE(led);
-        EXPECT_EQ(lampColour(image, led, size), QColor(17 * led, 255 - 17 * led, 136));
+        EXPECT_EQ(lampColour(image, led, size), QColor(16 * led, 240 - 16 * led, 128));
     }
     // Between the lamps is the dark body of the light.
     const QRect first = lampRect(0, size);

@@ -115,10 +115,10 @@ TEST(Playback, TimeCodesAndBrightness) {
     std::array<uint8_t, 24> shown{};
     shown[0] = 240;
     shown[1] = 128;
-    shown[2] = 255; // more than the editor sends: still full
+    shown[2] = 255; // more than the editor sends
     const Lamps lamps = vlight::shownLamps(shown);
-    EXPECT_EQ(lamps[0], 255);
-    EXPECT_EQ(lamps[1], 136);
+    EXPECT_EQ(lamps[0], 240);
+    EXPECT_EQ(lamps[1], 128);
     EXPECT_EQ(lamps[2], 255);
     EXPECT_EQ(vlight::slotLamps(slot(8, 0, 0, 0, 0))[0], 136);
 }

@@ -23,7 +23,7 @@ Lamps slotLamps(const vdev::SlotValues& slot) {
 Lamps shownLamps(const std::array<uint8_t, 24>& shown) {
     Lamps lamps{};
     for (unsigned i = 0; i < lamps.size(); ++i)
-        lamps[i] = uint8_t(std::min(255, shown[i] * 17 / 16));
+        lamps[i] = shown[i];
     return lamps;
 }
 

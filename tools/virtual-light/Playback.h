@@ -18,8 +18,8 @@ using Lamps = std::array<uint8_t, 24>;
 // What a hold or fade code 0..15 stands for: 0 (instantly), 0.1 s, ... 30 min.
 Milliseconds codeDuration(uint8_t code);
 
-// A slot's channel v (0..15) lights as v * 17; showColors' bytes are 16 times the channel, so
-// 240 lights fully, like channel 15.
+// A slot's channel v (0..15) lights as v * 17 out of 255. showColors' bytes (the editor sends
+// 16 times the channel, 0..240) light as they are, as the device's PWM would show them.
 Lamps slotLamps(const vdev::SlotValues& slot);
 Lamps shownLamps(const std::array<uint8_t, 24>& shown);
 
