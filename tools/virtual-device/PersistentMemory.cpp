@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "AtomicFile.h"
 #include "DefaultMemory.h"
 #include "MemoryFile.h"
 
@@ -24,19 +24,6 @@ bool makeFolders(const std::string& path) {
         if (::mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
             return false;
     return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -58,18 +45,8 @@ bool saveMemoryFileAtomically(const std::string& path, const StoredState& state,
         error = std::string("cannot create its folder: ") + std::strerror(errno);
         return false;
     }
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = std::string("cannot create a temporary file: ") + std::strerror(errno);
-        return false;
-    }
-    const bool written = writeAll(fd, formatMemory(state)) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    ::close(fd);
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(written ? errno : writeErrno);
-        ::unlink(temporary.c_str());
+    if (!writeFileAtomically(path, formatMemory(state))) {
+        error = "cannot write the file";
         return false;
     }
     return true;

@@ -10,8 +10,8 @@ namespace vdev {
 // else ~/.local/state/lumastrand/memory.txt. Empty when neither folder can be named.
 std::string keptMemoryPath();
 
-// Replaces the file in one step (temporary file in the same folder, fsync, rename), so that a
-// crash never leaves half a memory behind. Creates the missing folders.
+// Replaces the file as the editor saves sequences, so that a crash never leaves half a memory
+// behind. Creates the missing folders.
 bool saveMemoryFileAtomically(const std::string& path, const StoredState& state,
                               std::string& error);
 
