@@ -16,3 +16,13 @@
 // Returns false when the new content could not be stored whole; after a failed atomic replace
 // an existing file is left exactly as it was.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
+
+#ifndef _WIN32
+// Whether the new content is on the disk when the call returns (fsync), or reaches it when the
+// system writes it back or the caller syncs it. Either way other processes see the old or the
+// new content, and a process that ends after the call loses nothing.
+enum class Durability { synced, deferred };
+
+// As above; `synced` is what the two-argument form does.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, Durability durability);
+#endif

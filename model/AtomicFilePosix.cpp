@@ -148,16 +148,18 @@ bool takeIdentity(int replacement, int folder, const std::string& name, const st
 enum class Replaced { yes, no, wouldChangeIdentity };
 
 Replaced replaceAtomically(int folder, const std::string& name, const struct stat* old,
-                           std::string_view bytes) {
+                           std::string_view bytes, Durability durability) {
+    const bool synced = durability == Durability::synced;
     ReplacementFile replacement(folder, name);
     if (!replacement)
         return Replaced::no;
     if (old && !takeIdentity(replacement.fd(), folder, name, *old))
         return Replaced::wouldChangeIdentity;
-    if (!writeAll(replacement.fd(), bytes, 0) || ::fsync(replacement.fd()) != 0 ||
+    if (!writeAll(replacement.fd(), bytes, 0) || (synced && ::fsync(replacement.fd()) != 0) ||
         !replacement.publish())
         return Replaced::no;
-    syncFolder(folder);
+    if (synced)
+        syncFolder(folder);
     return Replaced::yes;
 }
 
@@ -166,19 +168,23 @@ Replaced replaceAtomically(int folder, const std::string& name, const struct sta
 // gets the new bytes, so all of that stays. The cost: this is not atomic, and a write that fails
 // part-way (a full disk, a crash) leaves the file part new and part old.
 bool overwriteInPlace(int folder, const std::string& name, const struct stat& old,
-                      std::string_view bytes) {
+                      std::string_view bytes, Durability durability) {
     UniqueFd file(
         ::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat now;
     if (!file || ::fstat(file.get(), &now) != 0 || !sameFile(now, old))
         return false;
     return writeAll(file.get(), bytes, 0) && ::ftruncate(file.get(), off_t(bytes.size())) == 0 &&
-           ::fsync(file.get()) == 0 && file.close();
+           (durability == Durability::deferred || ::fsync(file.get()) == 0) && file.close();
 }
 
 } // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes) {
+    return writeFileAtomically(path, bytes, Durability::synced);
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, Durability durability) {
     const std::optional<SaveTarget> target = resolveSaveTarget(path);
     if (!target)
         return false;
@@ -187,14 +193,15 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
 
     struct stat old;
     if (::fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT && replaceAtomically(folder, name, nullptr, bytes) == Replaced::yes;
+        return errno == ENOENT &&
+               replaceAtomically(folder, name, nullptr, bytes, durability) == Replaced::yes;
     // Only a regular file is replaced: never a folder, a device or a pipe. One the user may not
     // write is refused, as writing it directly would be.
     if (!S_ISREG(old.st_mode) || ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
         return false;
     if (old.st_nlink > 1 || ::faccessat(folder, ".", W_OK, AT_EACCESS) != 0)
-        return overwriteInPlace(folder, name, old, bytes);
-    switch (replaceAtomically(folder, name, &old, bytes)) {
+        return overwriteInPlace(folder, name, old, bytes, durability);
+    switch (replaceAtomically(folder, name, &old, bytes, durability)) {
     case Replaced::yes:
         return true;
     case Replaced::no:
@@ -202,5 +209,5 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     case Replaced::wouldChangeIdentity:
         break;
     }
-    return overwriteInPlace(folder, name, old, bytes);
+    return overwriteInPlace(folder, name, old, bytes, durability);
 }

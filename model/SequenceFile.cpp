@@ -1,6 +1,7 @@
 #include "SequenceFile.h"
 
 #include "AtomicFile.h"
+#include "HexDigit.h"
 #include "RegularFileInput.h"
 #include "SequenceText.h"
 
@@ -23,11 +24,7 @@ LoadResult loadSequence(const std::string& path, SequenceTable& table) {
 }
 
 uint8_t hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return uint8_t(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return uint8_t(c - 'A' + 10);
-    return 0;
+    return hexDigit(c, HexLetters::upperCase).value_or(0);
 }
 
 std::string withSequenceExtension(const std::string& path) {

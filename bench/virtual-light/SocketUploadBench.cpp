@@ -8,6 +8,7 @@
 #include "LightForwarding.h"
 #include "LightServerThread.h"
 #include "Lumastrand.h"
+#include "PersistentMemory.h"
 #include "RemoteLight.h"
 #include "VirtualDevice.h"
 
@@ -47,8 +48,8 @@ void BM_UploadInProcess(benchmark::State& state) {
 BENCHMARK(BM_UploadInProcess)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The same upload through the socket to a light served from another thread, its memory kept in
-// a temporary folder: per command, the socket's cost is the difference to the baseline (goal:
-// 50 us at most).
+// a temporary folder as the light program keeps it: per command, the socket's and the memory
+// file's cost is the difference to the baseline (goal: 50 us at most).
 void BM_UploadThroughSocket(benchmark::State& state) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "lumastrand-bench-XXXXXX").string();
@@ -57,9 +58,11 @@ void BM_UploadThroughSocket(benchmark::State& state) {
         return;
     }
     ::setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", pattern.c_str(), 1);
 
     {
         vdev::VirtualDevice lightDevice;
+        vdev::keepMemory(lightDevice, nullptr, vdev::keptMemoryPath());
         const LightServerThread light(lightDevice, pattern + "/lumastrand-light.sock");
         if (light.listening()) {
             vdev::forwardToLight();

@@ -1,16 +1,40 @@
 // A minimal editor for the persistence tests, run with the virtual device preloaded:
 //   device_memory_client write <slot> <26 hex digits: SlotData order> <count>
 //   device_memory_client read <slot>     prints "count <n> slot <26 hex digits>"
+//   device_memory_client write ... --after <file>   connects, creates <file>.ready, and writes
+//                                                  only once <file> exists (at most 30 s later)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "Lumastrand.h"
+
+namespace {
+
+// Lets a test start several editors, each with the memory it found at start, and let them
+// write at a moment of its choosing.
+void waitFor(const std::string& file) {
+    std::ofstream(file + ".ready").close();
+    for (int i = 0; i < 3000 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     LumaStrand device;
-    if (argc < 3 || device.connect() != 1) {
+    if (argc >= 7 && std::strcmp(argv[argc - 2], "--after") == 0) {
+        if (device.connect() == 1)
+            waitFor(argv[argc - 1]);
+        argc -= 2;
+    }
+    if (argc < 3 || !(device.connected || device.connect() == 1)) {
         std::puts("usage: device_memory_client write|read <slot> ... (and a device)");
         return 2;
     }

@@ -34,16 +34,20 @@ TEST_F(MemoryFile, RejectsABadLineAndChangesNothing) {
         const char* line;
         const char* error;
     } cases[] = {
-        {"count", "line 2: expected \"count <0..255>\""},
-        {"count 256", "line 2: expected \"count <0..255>\""},
-        {"count 5 6", "line 2: expected \"count <0..255>\""},
-        {"slot 76 000000000000000000000000 0 0", "line 2: expected \"slot"},
-        {"slot -1 000000000000000000000000 0 0", "line 2: expected \"slot"},
-        {"slot 1 00000000000000000000000 0 0", "line 2: expected \"slot"},
-        {"slot 1 00000000000000000000000g 0 0", "line 2: expected \"slot"},
-        {"slot 1 000000000000000000000000 10 0", "line 2: expected \"slot"},
-        {"slot 1 000000000000000000000000 0", "line 2: expected \"slot"},
-        {"colour 1", "line 2: unknown keyword \"colour\""},
+        {"count", "line 2 \"count\": expected \"count <0..255>\""},
+        {"count 256", "line 2 \"count 256\": expected \"count <0..255>\""},
+        {"count 5 6", "line 2 \"count 5 6\": expected \"count <0..255>\""},
+        {"slot 76 000000000000000000000000 0 0", "line 2 \"slot 76 0000000000000000000000"},
+        {"slot -1 000000000000000000000000 0 0", "line 2 \"slot -1 0000000000000000000000"},
+        {"slot 1 00000000000000000000000 0 0", "line 2 \"slot 1 00000000000000000000000 0 0\": "
+                                               "expected \"slot"},
+        {"slot 1 00000000000000000000000g 0 0", "line 2 \"slot 1 00000000000000000000000g 0 0\""},
+        {"slot 1 000000000000000000000000 10 0", "line 2 \"slot 1 000000000000000000000000 10 "},
+        {"slot 1 000000000000000000000000 0", "line 2 \"slot 1 000000000000000000000000 0\""},
+        {"colour 1", "line 2 \"colour 1\": unknown keyword"},
+        // A bad line is quoted by its start only, with what cannot be shown replaced.
+        {"colour\t\x1b[2J 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18",
+         "line 2 \"colour??[2J 1 2 3 4 5 6 7 8 9 10 11 12 1...\": unknown keyword"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -3,13 +3,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
 #include "DefaultMemory.h"
 #include "HidTransport.h"
+#include "KeptMemory.h"
 #include "Lumastrand.h"
 #include "MemoryFile.h"
 #include "PersistentMemory.h"
@@ -49,6 +54,7 @@ protected:
                                     "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
     }
     fs::path keptFile() const { return folder.path / "state/lumastrand/memory.txt"; }
+    fs::path asideFile() const { return folder.path / "state/lumastrand/memory.txt.unreadable"; }
 
     TemporaryFolder folder;
 };
@@ -77,8 +83,11 @@ TEST_F(KeptMemory, WhatWasUploadedComesBackInTheNextProcess) {
     ASSERT_TRUE(fs::exists(keptFile()));
 
     EXPECT_EQ(run({"read", "40"}).output, "count 41 slot " + slot + "\n");
-    // Nothing but the file is left in the folder: the temporary copy was renamed over it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(keptFile().parent_path()), {}), 1);
+    // Nothing but the file and its lock file is left in the folder: the temporary copy was
+    // renamed over it.
+    for (const auto& entry : fs::directory_iterator(keptFile().parent_path()))
+        EXPECT_TRUE(entry.path() == keptFile() || entry.path().extension() == ".lock")
+            << entry.path();
     const std::string text = readFile(keptFile());
     EXPECT_NE(text.find("count 41\nplaying 1\n"), std::string::npos) << text;
 }
@@ -91,6 +100,111 @@ TEST_F(KeptMemory, AStartFileOverridesTheKeptMemoryWhichStillTakesTheWrites) {
     ASSERT_EQ(run({"write", "2", std::string(26, '2'), "20"}, startFile).exitCode, 0);
     EXPECT_EQ(run({"read", "2"}).output, "count 20 slot " + std::string(26, '2') + "\n");
 }
+
+// Editors that serve the simulated device at the same time share its one memory, as they would
+// share one light: none writes back the copy it started with over another's upload.
+TEST_F(KeptMemory, EditorsServingAtOnceLoseNoneOfEachOthersWrites) {
+    const auto go = [&](int slot) { return folder.path / ("go-" + std::to_string(slot)); };
+    const auto slotDigits = [](int slot) { return std::string(26, char('0' + slot - 9)); };
+    std::vector<std::future<ChildResult>> editors;
+    for (int slot = 10; slot < 16; ++slot)
+        editors.push_back(std::async(std::launch::async, [=, this] {
+            return run({"write", std::to_string(slot), slotDigits(slot), std::to_string(slot + 1),
+                        "--after", go(slot).string()});
+        }));
+    // Each has connected and holds the memory it found; then another editor uploads.
+    const auto allReady = [&] {
+        for (int slot = 10; slot < 16; ++slot)
+            if (!fs::exists(go(slot).string() + ".ready"))
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 3000 && !allReady(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(allReady());
+    ASSERT_EQ(run({"write", "40", std::string(26, 'A'), "41"}).exitCode, 0);
+    for (int slot = 10; slot < 16; ++slot)
+        std::ofstream(go(slot)).close();
+    for (auto& editor : editors)
+        EXPECT_EQ(editor.get().exitCode, 0);
+
+    EXPECT_EQ(run({"read", "40"}).output.substr(9), "slot " + std::string(26, 'A') + "\n");
+    for (int slot = 10; slot < 16; ++slot)
+        EXPECT_EQ(run({"read", std::to_string(slot)}).output.substr(9),
+                  "slot " + slotDigits(slot) + "\n")
+            << slot;
+}
+
+// A kept file that cannot be loaded is moved aside, whole, before the first write replaces it;
+// none of them makes the editor wait.
+struct UnloadableFile {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::function<bool(const fs::path&)> keptAside;
+};
+
+std::string goodMemoryWith(const std::string& lastLine) {
+    vdev::StoredState state = vdev::defaultMemory();
+    state.count = 75;
+    return vdev::formatMemory(state) + lastLine + "\n";
+}
+
+bool holds(const fs::path& path, const std::string& text) {
+    return fs::is_regular_file(fs::symlink_status(path)) && readFile(path) == text;
+}
+
+const std::string badLine = goodMemoryWith("slot 75 F00F00F00F00F00F00F00F0G 1 1");
+const std::string longLine = goodMemoryWith("slot 3 " + std::string(200000, 'x'));
+const std::string tooLarge = goodMemoryWith(std::string(1100000, '#'));
+
+const UnloadableFile unloadableFiles[] = {
+    {"BadLine", [](const fs::path& file) { std::ofstream(file) << badLine; },
+     [](const fs::path& aside) { return holds(aside, badLine); }},
+    {"LongBadLine", [](const fs::path& file) { std::ofstream(file) << longLine; },
+     [](const fs::path& aside) { return holds(aside, longLine); }},
+    {"TooLarge", [](const fs::path& file) { std::ofstream(file) << tooLarge; },
+     [](const fs::path& aside) { return holds(aside, tooLarge); }},
+    {"Fifo", [](const fs::path& file) { ::mkfifo(file.c_str(), 0600); },
+     [](const fs::path& aside) { return fs::is_fifo(fs::symlink_status(aside)); }},
+    {"LinkToDevZero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+     [](const fs::path& aside) {
+         return fs::is_symlink(aside) && fs::read_symlink(aside) == "/dev/zero";
+     }},
+    {"Folder", [](const fs::path& file) { fs::create_directory(file); },
+     [](const fs::path& aside) { return fs::is_directory(aside); }},
+};
+
+class UnloadableKeptFile : public KeptMemory,
+                           public ::testing::WithParamInterface<UnloadableFile> {};
+
+TEST_P(UnloadableKeptFile, IsKeptAsideAndNamedBeforeTheFirstWrite) {
+    fs::create_directories(keptFile().parent_path());
+    GetParam().make(keptFile());
+
+    const ChildResult first = run({"write", "5", std::string(26, '7'), "6"});
+    ASSERT_EQ(first.exitCode, 0) << first.errorOutput;
+    EXPECT_TRUE(GetParam().keptAside(asideFile()));
+    // One short line that names both files.
+    EXPECT_NE(first.errorOutput.find(keptFile().string() + ":"), std::string::npos)
+        << first.errorOutput;
+    EXPECT_NE(first.errorOutput.find("kept as " + asideFile().string()), std::string::npos)
+        << first.errorOutput;
+    EXPECT_LT(first.errorOutput.size(), 400u) << first.errorOutput.substr(0, 400);
+
+    // The device started from the default memory, and the write took.
+    EXPECT_EQ(run({"read", "5"}).output, "count 6 slot " + std::string(26, '7') + "\n");
+    EXPECT_EQ(run({"read", "0"}).output,
+              "count 6 slot " + slotText(vdev::defaultMemory().slots[0]) + "\n");
+    // A second bad file does not replace the first one kept aside.
+    fs::remove(keptFile());
+    GetParam().make(keptFile());
+    EXPECT_EQ(run({"read", "5"}).exitCode, 0);
+    EXPECT_TRUE(GetParam().keptAside(asideFile()));
+    EXPECT_TRUE(GetParam().keptAside(asideFile().string() + "-2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnloadableKeptFile, ::testing::ValuesIn(unloadableFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MemoryFileSave, FormatsWhatLoadReadsBack) {
     vdev::StoredState state = vdev::defaultMemory();
@@ -109,13 +223,15 @@ TEST(MemoryFileSave, FormatsWhatLoadReadsBack) {
     EXPECT_FALSE(loaded.playing);
 }
 
-TEST(MemoryFileSave, ReportsAFolderThatCannotBeMade) {
+// Where no memory can be kept the device still answers, from its own copy.
+TEST(MemoryFileSave, AFolderThatCannotBeMadeKeepsNothingButAnswers) {
     TemporaryFolder folder;
     std::ofstream(folder.path / "plain-file") << "x";
-    std::string error;
-    EXPECT_FALSE(vdev::saveMemoryFileAtomically((folder.path / "plain-file/memory.txt").string(),
-                                                vdev::defaultMemory(), error));
-    EXPECT_FALSE(error.empty());
+    vdev::KeptMemory kept((folder.path / "plain-file/memory.txt").string());
+    const vdev::StoredState state = kept.run(vdev::StoredAccess::commit, vdev::defaultMemory(),
+                                             [](vdev::StoredState& s) { s.count = 42; });
+    EXPECT_EQ(state.count, 42);
+    EXPECT_TRUE(fs::is_regular_file(folder.path / "plain-file"));
 }
 
 // Tests build on the power-on memory; only a light's start-up configuration keeps memory.

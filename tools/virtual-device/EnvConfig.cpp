@@ -50,6 +50,17 @@ bool parseFault(const std::string& text, vdev::FaultMode& mode, int& count) {
     return false;
 }
 
+// The device is never destroyed, so what still waits for the disk is synced at exit.
+std::shared_ptr<vdev::KeptMemory>& keptMemory() {
+    static auto* kept = new std::shared_ptr<vdev::KeptMemory>;
+    return *kept;
+}
+
+void syncAtExit() {
+    if (keptMemory())
+        keptMemory()->sync();
+}
+
 __attribute__((constructor)) void configureFromEnvironment() {
     int number = 0;
     if (const char* devices = variable("LUMASTRAND_VDEV_DEVICES")) {
@@ -63,7 +74,9 @@ __attribute__((constructor)) void configureFromEnvironment() {
     // A running lumastrand-virtual-light takes the simulated device's place.
     vdev::forwardToLight();
     // Like a real light, the memory outlives the editor: it is kept under the user's state folder.
-    vdev::keepMemory(device, variable("LUMASTRAND_VDEV_MEMORY"), vdev::keptMemoryPath());
+    keptMemory() =
+        vdev::keepMemory(device, variable("LUMASTRAND_VDEV_MEMORY"), vdev::keptMemoryPath());
+    std::atexit(syncAtExit);
     if (const char* latency = variable("LUMASTRAND_VDEV_LATENCY_MS")) {
         if (parseNumber(latency, number))
             device.setLatency(std::chrono::milliseconds(number));

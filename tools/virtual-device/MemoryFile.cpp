@@ -1,23 +1,26 @@
 #include "MemoryFile.h"
 
 #include "CommandSet.h"
+#include "HexDigit.h"
+#include "RegularFileInput.h"
 
-#include <fstream>
-#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 
 namespace vdev {
 namespace {
 
-std::optional<uint8_t> hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return uint8_t(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return uint8_t(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f')
-        return uint8_t(c - 'a' + 10);
-    return std::nullopt;
+// A bad line is quoted in the warning, but only its start: it may be anything, of any length.
+constexpr size_t QUOTED_LENGTH = 40;
+
+std::string quoted(const std::string& text) {
+    std::string shown;
+    for (size_t i = 0; i < text.size() && i < QUOTED_LENGTH; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        shown += c < 0x20 || c == 0x7F ? '?' : char(c);
+    }
+    return "\"" + shown + (text.size() > QUOTED_LENGTH ? "...\"" : "\"");
 }
 
 // "<24 colour digits, red green blue of LED 0..7> <hold digit> <fade digit>"
@@ -27,13 +30,13 @@ std::optional<SlotValues> parseSlotValues(const std::string& colours, const std:
         return std::nullopt;
     SlotValues values{};
     for (unsigned n = 0; n < 24; ++n) {
-        const auto digit = hexDigit(colours[n]);
+        const auto digit = hexDigit(colours[n], HexLetters::eitherCase);
         if (!digit)
             return std::nullopt;
         values[channelIndex(n % 3, n / 3)] = *digit;
     }
-    const auto holdDigit = hexDigit(hold[0]);
-    const auto fadeDigit = hexDigit(fade[0]);
+    const auto holdDigit = hexDigit(hold[0], HexLetters::eitherCase);
+    const auto fadeDigit = hexDigit(fade[0], HexLetters::eitherCase);
     if (!holdDigit || !fadeDigit)
         return std::nullopt;
     values[HOLD_INDEX] = *holdDigit;
@@ -41,50 +44,56 @@ std::optional<SlotValues> parseSlotValues(const std::string& colours, const std:
     return values;
 }
 
+// The fault of one line, empty when the line is good (it is then applied to `state`).
+std::string readLine(const std::string& line, StoredState& state) {
+    std::istringstream words(line);
+    std::string keyword;
+    if (!(words >> keyword) || keyword[0] == '#')
+        return {};
+    std::string extra;
+    if (keyword == "count") {
+        int value = 0;
+        if (!(words >> value) || value < 0 || value > 255 || words >> extra)
+            return "expected \"count <0..255>\"";
+        state.count = uint8_t(value);
+    } else if (keyword == "playing") {
+        int value = -1;
+        if (!(words >> value) || (value != 0 && value != 1) || words >> extra)
+            return "expected \"playing <0 or 1>\"";
+        state.playing = value == 1;
+    } else if (keyword == "slot") {
+        int index = -1;
+        std::string colours, hold, fade;
+        std::optional<SlotValues> values;
+        if (words >> index >> colours >> hold >> fade && !(words >> extra))
+            values = parseSlotValues(colours, hold, fade);
+        if (index < 0 || index >= 76 || !values)
+            return "expected \"slot <0..75> <24 hex digits> <hold> <fade>\"";
+        state.slots[unsigned(index)] = *values;
+    } else {
+        return "unknown keyword";
+    }
+    return {};
+}
+
+void applyTo(VirtualDevice& device, const StoredState& state) {
+    for (unsigned index = 0; index < state.slots.size(); ++index)
+        device.setSlot(index, state.slots[index]);
+    device.setSlotCount(state.count);
+    device.setPlaying(state.playing);
+}
+
 } // namespace
 
-bool loadMemory(std::istream& in, VirtualDevice& device, std::string& error) {
-    std::optional<int> count;
-    std::optional<bool> playing;
-    std::map<unsigned, SlotValues> slots;
+bool readMemory(std::istream& in, StoredState& state, std::string& error) {
+    StoredState read = state;
     std::string line;
     for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        std::istringstream words(line);
-        std::string keyword;
-        if (!(words >> keyword) || keyword[0] == '#')
-            continue;
-
-        const std::string where = "line " + std::to_string(lineNumber) + ": ";
-        std::string extra;
-        if (keyword == "count") {
-            int value = 0;
-            if (!(words >> value) || value < 0 || value > 255 || words >> extra) {
-                error = where + "expected \"count <0..255>\"";
-                return false;
-            }
-            count = value;
-        } else if (keyword == "playing") {
-            int value = -1;
-            if (!(words >> value) || (value != 0 && value != 1) || words >> extra) {
-                error = where + "expected \"playing <0 or 1>\"";
-                return false;
-            }
-            playing = value == 1;
-        } else if (keyword == "slot") {
-            int index = -1;
-            std::string colours, hold, fade;
-            std::optional<SlotValues> values;
-            if (words >> index >> colours >> hold >> fade && !(words >> extra))
-                values = parseSlotValues(colours, hold, fade);
-            if (index < 0 || index >= 76 || !values) {
-                error = where + "expected \"slot <0..75> <24 hex digits> <hold> <fade>\"";
-                return false;
-            }
-            slots[unsigned(index)] = *values;
-        } else {
-            error = where + "unknown keyword \"" + keyword + "\"";
+        const std::string fault = readLine(line, read);
+        if (!fault.empty()) {
+            error = "line " + std::to_string(lineNumber) + " " + quoted(line) + ": " + fault;
             return false;
         }
     }
@@ -92,22 +101,48 @@ bool loadMemory(std::istream& in, VirtualDevice& device, std::string& error) {
         error = "read error";
         return false;
     }
-    if (count)
-        device.setSlotCount(uint8_t(*count));
-    if (playing)
-        device.setPlaying(*playing);
-    for (const auto& [index, values] : slots)
-        device.setSlot(index, values);
+    state = read;
+    return true;
+}
+
+bool readMemoryFile(const std::string& path, StoredState& state, std::string& error) {
+    const std::unique_ptr<std::streambuf> file = openRegularFile(path);
+    if (!file) {
+        error = "cannot open it as a regular file";
+        return false;
+    }
+    // Read whole first, so that the limit holds whatever the file's lines are like.
+    std::string text;
+    std::istream in(file.get());
+    char chunk[16384];
+    while (text.size() <= MEMORY_FILE_LIMIT && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, size_t(in.gcount()));
+    if (in.bad()) {
+        error = "read error";
+        return false;
+    }
+    if (text.size() > MEMORY_FILE_LIMIT) {
+        error = "larger than " + std::to_string(MEMORY_FILE_LIMIT / 1024) + " KiB";
+        return false;
+    }
+    std::istringstream lines(text);
+    return readMemory(lines, state, error);
+}
+
+bool loadMemory(std::istream& in, VirtualDevice& device, std::string& error) {
+    StoredState state = device.storedState();
+    if (!readMemory(in, state, error))
+        return false;
+    applyTo(device, state);
     return true;
 }
 
 bool loadMemoryFile(const std::string& path, VirtualDevice& device, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = "cannot open the file";
+    StoredState state = device.storedState();
+    if (!readMemoryFile(path, state, error))
         return false;
-    }
-    return loadMemory(file, device, error);
+    applyTo(device, state);
+    return true;
 }
 
 std::string formatMemory(const StoredState& state) {

@@ -1,13 +1,9 @@
 #include "PersistentMemory.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 
-#include "AtomicFile.h"
 #include "DefaultMemory.h"
 #include "MemoryFile.h"
 
@@ -16,14 +12,6 @@ namespace {
 
 void warn(const std::string& message) {
     std::fprintf(stderr, "virtual device: %s\n", message.c_str());
-}
-
-bool makeFolders(const std::string& path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1))
-        if (::mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 } // namespace
@@ -38,42 +26,28 @@ std::string keptMemoryPath() {
     return {};
 }
 
-bool saveMemoryFileAtomically(const std::string& path, const StoredState& state,
-                              std::string& error) {
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash))) {
-        error = std::string("cannot create its folder: ") + std::strerror(errno);
-        return false;
-    }
-    if (!writeFileAtomically(path, formatMemory(state))) {
-        error = "cannot write the file";
-        return false;
-    }
-    return true;
-}
-
-void keepMemory(VirtualDevice& device, const char* startFile, const std::string& keptPath) {
-    std::string error;
+std::shared_ptr<KeptMemory> keepMemory(VirtualDevice& device, const char* startFile,
+                                       const std::string& keptPath) {
+    std::optional<StoredState> start;
     if (startFile) {
         // As documented for LUMASTRAND_VDEV_MEMORY: slots it does not name stay at power-on.
-        if (!loadMemoryFile(startFile, device, error))
-            warn(std::string(startFile) + ": " + error + "; starting with power-on memory");
-    } else if (!keptPath.empty() && ::access(keptPath.c_str(), F_OK) == 0) {
-        applyStoredState(device, defaultMemory());
-        if (!loadMemoryFile(keptPath, device, error))
-            warn(keptPath + ": " + error + "; starting with the default memory");
-    } else {
-        applyStoredState(device, defaultMemory());
+        StoredState state = device.storedState();
+        std::string error;
+        if (readMemoryFile(startFile, state, error))
+            start = state;
+        else
+            warn(std::string(startFile) + ": " + error + "; left out");
     }
     if (keptPath.empty()) {
         warn("neither XDG_STATE_HOME nor HOME is set; the memory is not kept");
-        return;
+        if (start)
+            applyStoredState(device, *start);
+        return nullptr;
     }
-    device.onStoredStateChanged([keptPath](const StoredState& state) {
-        std::string saveError;
-        if (!saveMemoryFileAtomically(keptPath, state, saveError))
-            warn(keptPath + ": " + saveError);
-    });
+    auto kept = std::make_shared<KeptMemory>(keptPath, start);
+    applyStoredState(device, start ? *start : kept->current());
+    device.keepStoredState(kept);
+    return kept;
 }
 
 } // namespace vdev

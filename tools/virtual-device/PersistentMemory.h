@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "KeptMemory.h"
 #include "VirtualDevice.h"
 
 namespace vdev {
@@ -10,15 +12,12 @@ namespace vdev {
 // else ~/.local/state/lumastrand/memory.txt. Empty when neither folder can be named.
 std::string keptMemoryPath();
 
-// Replaces the file as the editor saves sequences, so that a crash never leaves half a memory
-// behind. Creates the missing folders.
-bool saveMemoryFileAtomically(const std::string& path, const StoredState& state,
-                              std::string& error);
-
-// A virtual light's start-up: the memory comes from `startFile` when given (over the power-on
-// memory), else from the kept file when there is one, else it is the default memory; from then on
-// every change of the stored state is written to the kept file. Problems are reported on standard
-// error.
-void keepMemory(VirtualDevice& device, const char* startFile, const std::string& keptPath);
+// A virtual light's start-up: the device serves the memory kept at `keptPath`, shared with every
+// other process that serves it (the default memory while none is kept). A valid `startFile`
+// (over the power-on memory) replaces the kept memory from the first request on; an invalid one
+// is reported and left out. Problems are reported on standard error. The keeper it returns is
+// the device's too; nothing when `keptPath` is empty and the memory is not kept.
+std::shared_ptr<KeptMemory> keepMemory(VirtualDevice& device, const char* startFile,
+                                       const std::string& keptPath);
 
 } // namespace vdev

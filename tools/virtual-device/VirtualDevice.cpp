@@ -119,9 +119,9 @@ void VirtualDevice::setPlaying(bool playing) {
     isPlaying = playing;
 }
 
-void VirtualDevice::onStoredStateChanged(std::function<void(const StoredState&)> observer) {
+void VirtualDevice::keepStoredState(std::shared_ptr<StoredStateKeeper> keeper) {
     std::lock_guard lock(mutex);
-    storedStateObserver = std::move(observer);
+    storedStateKeeper = std::move(keeper);
 }
 
 StoredState VirtualDevice::storedState() const {
@@ -129,9 +129,16 @@ StoredState VirtualDevice::storedState() const {
     return {memory, count, isPlaying};
 }
 
-void VirtualDevice::storedStateChanged() {
-    if (storedStateObserver)
-        storedStateObserver({memory, count, isPlaying});
+void VirtualDevice::useStoredState(StoredAccess access,
+                                   const std::function<void(StoredState&)>& step) {
+    StoredState state{memory, count, isPlaying};
+    if (storedStateKeeper)
+        state = storedStateKeeper->run(access, state, step);
+    else
+        step(state);
+    memory = state.slots;
+    count = state.count;
+    isPlaying = state.playing;
 }
 
 std::array<uint8_t, 24> VirtualDevice::shownColors() const {
@@ -301,29 +308,30 @@ Report VirtualDevice::answer(const Report& request) {
                 colors[channelIndex(channel, led)] = request[1 + 3 * led + channel];
         break;
     case CMD_PLAY:
-        isPlaying = true;
-        storedStateChanged();
+        useStoredState(StoredAccess::commit, [](StoredState& state) { state.playing = true; });
         break;
     case CMD_STOP:
-        isPlaying = false;
-        storedStateChanged();
+        useStoredState(StoredAccess::change, [](StoredState& state) { state.playing = false; });
         break;
     case CMD_WRITE_SLOT_COUNT:
-        count = request[1];
-        storedStateChanged();
+        useStoredState(StoredAccess::commit,
+                       [&request](StoredState& state) { state.count = request[1]; });
         break;
     case CMD_READ_SLOT_COUNT:
+        useStoredState(StoredAccess::read, [](StoredState&) {});
         reply[1] = count;
         break;
     case CMD_WRITE_SLOT:
-        if (request[1] < SLOTS) {
-            storePackedSlot(request, memory[request[1]]);
-            storedStateChanged();
-        }
+        if (request[1] < SLOTS)
+            useStoredState(StoredAccess::change, [&request](StoredState& state) {
+                storePackedSlot(request, state.slots[request[1]]);
+            });
         break;
     case CMD_READ_SLOT:
-        if (request[1] < SLOTS)
+        if (request[1] < SLOTS) {
+            useStoredState(StoredAccess::read, [](StoredState&) {});
             loadPackedSlot(memory[request[1]], reply);
+        }
         break;
     default:
         break;

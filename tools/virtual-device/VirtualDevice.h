@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -23,6 +24,22 @@ struct StoredState {
     std::array<SlotValues, 76> slots{};
     uint8_t count = 1;
     bool playing = false;
+
+    bool operator==(const StoredState&) const = default;
+};
+
+// How a request uses the stored state: reads it, changes it, or changes it at the end of an
+// upload (the count write and Play), after which the memory must be on the disk at once.
+enum class StoredAccess { read, change, commit };
+
+// Keeps the stored state outside the device object, where several processes may share it.
+class StoredStateKeeper {
+public:
+    virtual ~StoredStateKeeper() = default;
+    // Runs `step` on the kept state as one step for everyone who shares it, and gives the state
+    // after it. `state` is the device's own copy, for when nothing is kept yet.
+    virtual StoredState run(StoredAccess access, const StoredState& state,
+                            const std::function<void(StoredState&)>& step) = 0;
 };
 
 enum class FaultMode {
@@ -88,9 +105,10 @@ public:
 
     // Puts an input report in the queue as if the device had sent it unasked.
     void queueInputReport(const std::vector<uint8_t>& bytes);
-    // Called with the lock held after every request that changes the stored state (slot or count
-    // write, play, stop), so that a start-up configuration can keep the memory in a file.
-    void onStoredStateChanged(std::function<void(const StoredState&)> observer);
+    // From now on every request that reads or changes the stored state (slot and count reads
+    // and writes, play, stop) goes through `keeper`, with the device's lock held, so that a
+    // start-up configuration can keep the memory in a file. Null: the device keeps it alone.
+    void keepStoredState(std::shared_ptr<StoredStateKeeper> keeper);
     StoredState storedState() const;
 
     // Where to log every request and reply as hex lines; null for no log. Not owned.
@@ -111,7 +129,7 @@ private:
     Report answer(const Report& request);
     void queueReply(const Report& reply);
     void log(char direction, const uint8_t* bytes, size_t length);
-    void storedStateChanged();
+    void useStoredState(StoredAccess access, const std::function<void(StoredState&)>& step);
 
     mutable std::mutex mutex;
     bool isPresent = true;
@@ -134,7 +152,7 @@ private:
     std::vector<Report> heldReplies;
     std::minstd_rand junk;
     std::FILE* logFile = nullptr;
-    std::function<void(const StoredState&)> storedStateObserver;
+    std::shared_ptr<StoredStateKeeper> storedStateKeeper;
 };
 
 // The devices on the simulated bus, in enumeration order. At start one device, the light, is
