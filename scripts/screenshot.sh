@@ -9,8 +9,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build >/dev/null
 cmake --build build -j "$jobs" --target lumastrand_screenshot
 
-runtime_dir=$(mktemp -d)
-trap 'rm -rf "$runtime_dir"' EXIT
-XDG_RUNTIME_DIR=$runtime_dir QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1400x600x24" \
+# Folders of its own, so that nothing it starts meets the user's light or kept memory.
+user_dir=$(mktemp -d)
+trap 'rm -rf "$user_dir"' EXIT
+mkdir -m 700 "$user_dir/runtime" "$user_dir/state"
+XDG_RUNTIME_DIR=$user_dir/runtime XDG_STATE_HOME=$user_dir/state QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1400x600x24" \
     build/tools/screenshot/lumastrand_screenshot docs/sample.lsSeq docs/screenshot.png
 echo "Wrote docs/screenshot.png"
