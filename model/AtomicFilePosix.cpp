@@ -196,8 +196,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, Durabi
         return errno == ENOENT &&
                replaceAtomically(folder, name, nullptr, bytes, durability) == Replaced::yes;
     // Only a regular file is replaced: never a folder, a device or a pipe. One the user may not
-    // write is refused, as writing it directly would be.
-    if (!S_ISREG(old.st_mode) || ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
+    // write is refused, as writing it directly would be, and so is another user's file in a
+    // shared folder like /tmp.
+    if (!S_ISREG(old.st_mode) || !mayUseInSharedFolder(folder, old) ||
+        ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
         return false;
     if (old.st_nlink > 1 || ::faccessat(folder, ".", W_OK, AT_EACCESS) != 0)
         return overwriteInPlace(folder, name, old, bytes, durability);

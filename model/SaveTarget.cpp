@@ -34,16 +34,6 @@ UniqueFd openFolder(int base, const std::string& path) {
     return UniqueFd(::openat(base, path.c_str(), flags));
 }
 
-// The kernel's rule for protected symbolic links: in a sticky world-writable folder such as
-// /tmp, another user may have planted the link to make us write a file of ours.
-bool mayFollow(int folder, const struct stat& link) {
-    struct stat folderInfo;
-    if (::fstat(folder, &folderInfo) != 0)
-        return false;
-    const bool shared = (folderInfo.st_mode & S_ISVTX) && (folderInfo.st_mode & S_IWOTH);
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == folderInfo.st_uid;
-}
-
 std::optional<std::string> readLink(int folder, const std::string& name) {
     std::array<char, PATH_MAX> buffer;
     const ssize_t length = ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
@@ -53,6 +43,14 @@ std::optional<std::string> readLink(int folder, const std::string& name) {
 }
 
 } // namespace
+
+bool mayUseInSharedFolder(int folder, const struct stat& entry) {
+    struct stat folderInfo;
+    if (::fstat(folder, &folderInfo) != 0)
+        return false;
+    const bool shared = (folderInfo.st_mode & S_ISVTX) && (folderInfo.st_mode & S_IWOTH);
+    return !shared || entry.st_uid == ::geteuid() || entry.st_uid == folderInfo.st_uid;
+}
 
 std::optional<SaveTarget> resolveSaveTarget(const std::string& path) {
     SaveTarget target{openFolder(AT_FDCWD, folderPart(path)), namePart(path)};
@@ -67,7 +65,7 @@ std::optional<SaveTarget> resolveSaveTarget(const std::string& path) {
         }
         if (!S_ISLNK(info.st_mode))
             return target;
-        if (hops == MAX_LINK_HOPS || !mayFollow(target.folder.get(), info))
+        if (hops == MAX_LINK_HOPS || !mayUseInSharedFolder(target.folder.get(), info))
             return std::nullopt;
         const std::optional<std::string> destination = readLink(target.folder.get(), target.name);
         if (!destination)

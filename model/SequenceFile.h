@@ -9,8 +9,11 @@
 
 enum class LoadResult { ok, openFailed, badActiveSlots };
 
-// Writes the table to `path` with its extension forced to ".lsSeq". The write is atomic: on
-// failure (result false) an existing file is left exactly as it was.
+// Writes the table to `path` with its extension forced to ".lsSeq", keeping what the file is
+// (see writeFileAtomically). The file is replaced in one step where a new file can keep its
+// owner, mode and attributes; a failure (result false) then leaves an existing file exactly as
+// it was. Otherwise (other hard links, another owner, a folder the user may not change) it is
+// written in place, and a failure part-way can leave it half-written.
 bool saveSequence(const std::string& path, const SequenceTable& table = sequenceTable);
 
 // Reads the file named exactly `path`. On any failure the table is left untouched.

@@ -59,6 +59,12 @@ const std::string RESTRICTING_ACL = aclValue({{ACL_OWNER, 6},
                                               {ACL_MASK_ENTRY, 0},
                                               {ACL_OTHERS, 4}});
 
+// A file of `owner`'s that everyone may write, in a folder like /tmp that root owns.
+void stickyFolderFile(Scene& scene, uid_t owner) {
+    ASSERT_EQ(::chmod(scene.folder.c_str(), 01777), 0);
+    songOf(scene, 0666, owner, owner);
+}
+
 struct SaveCase {
     const char* name;
     bool asUser; // saves as an ordinary user rather than as root
@@ -144,6 +150,11 @@ const SaveCase SAVE_CASES[] = {
      0644, UNPRIVILEGED_USER, 1},
     {"StickyFolderLinkOfFolderOwner", true, [](Scene& s) { stickyFolderLink(s, 0); }, true, 0644,
      UNPRIVILEGED_USER, 1},
+    // And for regular files there: another user's is refused even when anyone may write it.
+    {"StickyFolderFileOfAnotherUser", true, [](Scene& s) { stickyFolderFile(s, ANOTHER_USER); },
+     false, 0666, ANOTHER_USER, 1},
+    {"StickyFolderFileOfFolderOwner", true, [](Scene& s) { stickyFolderFile(s, 0); }, true, 0666, 0,
+     1},
 };
 
 } // namespace
