@@ -7,7 +7,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake pkg-config
-    qt6-base-dev libhidapi-dev
+    qt6-base-dev libhidapi-dev libxcb1-dev
     fonts-wine
 )
 TEST_PACKAGES=(

@@ -1,5 +1,6 @@
 #include "Application.h"
 #include "DisplayCheck.h"
+#include "DisplayConnection.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -8,6 +9,10 @@
 int main(int argc, char** argv) {
     if (!displayAvailable()) {
         std::fputs(NO_DISPLAY_MESSAGE, stderr);
+        return 1;
+    }
+    if (const std::string message = unreachableDisplayMessage(); !message.empty()) {
+        std::fputs(message.c_str(), stderr);
         return 1;
     }
     Application application(argc, argv);

@@ -1,24 +1,33 @@
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QString>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
 // The editor and ./run.sh started outside a desktop, with nothing but the listed variables in
-// their environment: without any display they print one line and exit with 1; with a display
-// or platform named, the start goes on to the toolkit (which here finds none and gives up).
+// their environment: without any display, or with displays named that do not answer, they print
+// one line and exit with 1; with a platform named that is not checked, the start goes on to the
+// toolkit (which here finds none and gives up).
 namespace {
 
-const QString MESSAGE = QStringLiteral(
+const QString NO_DISPLAY = QStringLiteral(
     "lumastrand: no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start "
     "it from a desktop session, or set QT_QPA_PLATFORM=offscreen to run it without a display\n");
+
+QString unreachable(const char* tried) {
+    return QStringLiteral("lumastrand: the graphical display cannot be reached (%1); start it "
+                          "from a desktop session, or set QT_QPA_PLATFORM=offscreen to run it "
+                          "without a display\n")
+        .arg(QLatin1String(tried));
+}
 
 struct StartCase {
     const char* name;
     const char* program;
     std::vector<std::pair<const char*, const char*>> environment;
-    bool refused;
+    QString refusal; // empty: the start goes on to the toolkit
 };
 
 // Test names and failures show the case by its name.
@@ -42,10 +51,10 @@ TEST_P(NoDisplay, StartIsRefusedWithOneLineOnlyWithoutAnyDisplay) {
     ASSERT_TRUE(process.waitForFinished(60000)) << c.program;
     const QString error = QString::fromLocal8Bit(process.readAllStandardError());
 
-    if (c.refused) {
+    if (!c.refusal.isEmpty()) {
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 1);
-        EXPECT_EQ(error, MESSAGE);
+        EXPECT_EQ(error, c.refusal);
         EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
     } else {
         EXPECT_FALSE(error.contains(QStringLiteral("no graphical display found")))
@@ -56,24 +65,68 @@ TEST_P(NoDisplay, StartIsRefusedWithOneLineOnlyWithoutAnyDisplay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Start, NoDisplay,
-    ::testing::Values(StartCase{"EditorWithEmptyEnvironment", LUMASTRAND_EDITOR, {}, true},
-                      StartCase{"EditorWithEmptyVariables",
-                                LUMASTRAND_EDITOR,
-                                {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}},
-                                true},
-                      StartCase{"RunScriptBeforeBuilding", LUMASTRAND_RUN_SCRIPT, {}, true},
-                      StartCase{"EditorWithPlatformNamed",
-                                LUMASTRAND_EDITOR,
-                                {{"QT_QPA_PLATFORM", "no-such-platform"}},
-                                false},
-                      StartCase{"EditorWithX11Display",
-                                LUMASTRAND_EDITOR,
-                                {{"DISPLAY", ":no-such-display"}},
-                                false},
-                      StartCase{"EditorWithWaylandDisplay",
-                                LUMASTRAND_EDITOR,
-                                {{"WAYLAND_DISPLAY", "no-such-socket"}},
-                                false}),
+    ::testing::Values(
+        StartCase{"EditorWithEmptyEnvironment", LUMASTRAND_EDITOR, {}, NO_DISPLAY},
+        StartCase{"EditorWithEmptyVariables",
+                  LUMASTRAND_EDITOR,
+                  {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}},
+                  NO_DISPLAY},
+        StartCase{"RunScriptBeforeBuilding", LUMASTRAND_RUN_SCRIPT, {}, NO_DISPLAY},
+        StartCase{"EditorWithPlatformNamed",
+                  LUMASTRAND_EDITOR,
+                  {{"QT_QPA_PLATFORM", "no-such-platform"}}},
+        StartCase{"EditorWithX11DisplayWithoutServer",
+                  LUMASTRAND_EDITOR,
+                  {{"DISPLAY", ":99"}},
+                  unreachable("X11 display :99")},
+        StartCase{"EditorWithBadX11DisplayName",
+                  LUMASTRAND_EDITOR,
+                  {{"DISPLAY", ":no-such-display"}},
+                  unreachable("X11 display :no-such-display")},
+        StartCase{"EditorWithXcbPlatformWithoutDisplay",
+                  LUMASTRAND_EDITOR,
+                  {{"QT_QPA_PLATFORM", "xcb"}},
+                  unreachable("X11, with DISPLAY not set")},
+        StartCase{"EditorWithWaylandDisplayWithoutServer",
+                  LUMASTRAND_EDITOR,
+                  {{"WAYLAND_DISPLAY", "no-such-socket"}},
+                  unreachable("Wayland display no-such-socket")},
+        StartCase{"EditorWithPlatformListNoneAnswering",
+                  LUMASTRAND_EDITOR,
+                  {{"QT_QPA_PLATFORM", "wayland;xcb:nograb"}, {"DISPLAY", ":98"}},
+                  unreachable("Wayland display wayland-0, X11 display :98")},
+        // A platform that is not checked goes to the toolkit, even after ones that do not answer.
+        StartCase{"EditorWithPlatformListEndingUnchecked",
+                  LUMASTRAND_EDITOR,
+                  {{"QT_QPA_PLATFORM", "xcb;no-such-platform"}, {"DISPLAY", ":98"}}}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+
+// The check must never turn a display that answers away: on a virtual X server the editor starts
+// and runs until it is ended.
+TEST(ReachableDisplay, EditorStartsOnAnAnsweringX11Display) {
+    const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (server.isEmpty())
+        GTEST_SKIP() << "no Xvfb (scripts/setup.sh --test installs it)";
+    QProcess xServer;
+    xServer.setProgram(server);
+    xServer.setArguments({QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          QStringLiteral("-displayfd"), QStringLiteral("1")});
+    xServer.start();
+    // With -displayfd the server picks a free display and prints its number when it is ready.
+    ASSERT_TRUE(xServer.waitForReadyRead(20000)) << "Xvfb did not start";
+    const QString display = QStringLiteral(":") + QString::fromLatin1(xServer.readLine()).trimmed();
+
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess editor;
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(LUMASTRAND_EDITOR), {});
+    EXPECT_FALSE(editor.waitForFinished(3000))
+        << "exit " << editor.exitCode() << ": " << editor.readAllStandardError().toStdString();
+    editor.kill();
+    editor.waitForFinished();
+    xServer.terminate();
+    xServer.waitForFinished();
+}
 
 } // namespace
