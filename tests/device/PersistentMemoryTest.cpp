@@ -1,5 +1,6 @@
 // The preloaded virtual device keeps its memory in the user's state folder, as a real light keeps
 // it across power cycles; each run here is a new editor process.
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "ChildProcess.h"
 #include "DefaultMemory.h"
+#include "DeferredSync.h"
 #include "HidTransport.h"
 #include "KeptMemory.h"
 #include "Lumastrand.h"
@@ -205,6 +207,29 @@ TEST_P(UnloadableKeptFile, IsKeptAsideAndNamedBeforeTheFirstWrite) {
 
 INSTANTIATE_TEST_SUITE_P(Files, UnloadableKeptFile, ::testing::ValuesIn(unloadableFiles),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Changes between uploads reach the disk by themselves, one sync for a run of them, and none
+// is left behind when the keeper goes.
+TEST(DeferredSync, SyncsARunOfChangesOnceByItselfAndWhatIsDueAtTheEnd) {
+    std::atomic<int> syncs = 0;
+    {
+        vdev::DeferredSync deferred([&] { ++syncs; }, std::chrono::milliseconds(20));
+        deferred.schedule();
+        deferred.schedule();
+        for (int i = 0; i < 500 && syncs == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(syncs, 1);
+        deferred.schedule();
+        deferred.cancel(); // synced by the caller: nothing more is due
+        deferred.schedule();
+    }
+    EXPECT_EQ(syncs, 2);
+    {
+        vdev::DeferredSync deferred([&] { ++syncs; }, std::chrono::hours(1));
+        deferred.schedule();
+    }
+    EXPECT_EQ(syncs, 3);
+}
 
 TEST(MemoryFileSave, FormatsWhatLoadReadsBack) {
     vdev::StoredState state = vdev::defaultMemory();
