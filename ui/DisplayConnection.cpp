@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
-#define LUMASTRAND_CHECKS_DISPLAY 1
+// Set by the build where the toolkit opens X11 or Wayland displays and libxcb is linked.
+#ifdef LUMASTRAND_CHECKS_DISPLAY
 #include <cstdarg>
 #include <dlfcn.h>
 #include <xcb/xcb.h>
