@@ -47,10 +47,9 @@ void BM_UploadInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_UploadInProcess)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The same upload through the socket to a light served from another thread, its memory kept in
-// a temporary folder as the light program keeps it: per command, the socket's and the memory
-// file's cost is the difference to the baseline (goal: 50 us at most).
-void BM_UploadThroughSocket(benchmark::State& state) {
+// The same upload through the socket to a light served from another thread, in folders of its
+// own. With `keep`, the light keeps its memory in a file as the light program does.
+void uploadThroughSocket(benchmark::State& state, bool keep) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "lumastrand-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
@@ -62,7 +61,8 @@ void BM_UploadThroughSocket(benchmark::State& state) {
 
     {
         vdev::VirtualDevice lightDevice;
-        vdev::keepMemory(lightDevice, nullptr, vdev::keptMemoryPath());
+        if (keep)
+            vdev::keepMemory(lightDevice, nullptr, vdev::keptMemoryPath());
         const LightServerThread light(lightDevice, pattern + "/lumastrand-light.sock");
         if (light.listening()) {
             vdev::forwardToLight();
@@ -74,7 +74,20 @@ void BM_UploadThroughSocket(benchmark::State& state) {
     }
     std::filesystem::remove_all(pattern);
 }
+
+// Per command, the socket's cost is the difference to the baseline (goal: 50 us at most).
+void BM_UploadThroughSocket(benchmark::State& state) {
+    uploadThroughSocket(state, false);
+}
 BENCHMARK(BM_UploadThroughSocket)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The upload into the light as it runs: each change replaces the memory file, which reaches the
+// disk twice per upload (the count write and Play). A sync for every slot write made this
+// about 0.9 s here.
+void BM_UploadIntoKeptMemory(benchmark::State& state) {
+    uploadThroughSocket(state, true);
+}
+BENCHMARK(BM_UploadIntoKeptMemory)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
