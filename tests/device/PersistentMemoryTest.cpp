@@ -226,9 +226,13 @@ TEST(DeferredSync, SyncsARunOfChangesOnceByItselfAndWhatIsDueAtTheEnd) {
     EXPECT_EQ(syncs, 2);
     {
         vdev::DeferredSync deferred([&] { ++syncs; }, std::chrono::hours(1));
+        deferred.flush(); // nothing due
+        deferred.schedule();
+        deferred.flush();
+        EXPECT_EQ(syncs, 3);
         deferred.schedule();
     }
-    EXPECT_EQ(syncs, 3);
+    EXPECT_EQ(syncs, 4);
 }
 
 TEST(MemoryFileSave, FormatsWhatLoadReadsBack) {

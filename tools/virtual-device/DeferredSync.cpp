@@ -35,6 +35,16 @@ void DeferredSync::cancel() {
     pending = false;
 }
 
+void DeferredSync::flush() {
+    {
+        std::lock_guard lock(mutex);
+        if (!pending)
+            return;
+        pending = false;
+    }
+    sync();
+}
+
 void DeferredSync::work() {
     std::unique_lock lock(mutex);
     while (!stopping) {

@@ -21,6 +21,8 @@ public:
     void schedule();
     // The caller synced itself: nothing is due any more.
     void cancel();
+    // Runs a sync that is due now instead of later.
+    void flush();
 
 private:
     using Clock = std::chrono::steady_clock;

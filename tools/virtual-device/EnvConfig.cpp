@@ -58,7 +58,7 @@ std::shared_ptr<vdev::KeptMemory>& keptMemory() {
 
 void syncAtExit() {
     if (keptMemory())
-        keptMemory()->sync();
+        keptMemory()->flush();
 }
 
 __attribute__((constructor)) void configureFromEnvironment() {

@@ -36,6 +36,8 @@ public:
                     const std::function<void(StoredState&)>& step) override;
     // Puts what was replaced on the disk (the file and its folder entry).
     void sync() const;
+    // The same, only if a change is still waiting for it.
+    void flush() { deferredSync.flush(); }
 
 private:
     enum class Read { ok, missing, failed };
