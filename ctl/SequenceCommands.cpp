@@ -83,6 +83,9 @@ int downloadCommand(const Invocation& invocation, Console& console) {
             return report(console, EXIT_USAGE, name + ": is a folder");
         if (isFolder(target))
             return report(console, EXIT_USAGE, target + ": is a folder");
+        const fs::path folder = fs::path(target).parent_path();
+        if (!folder.empty() && !isFolder(folder.string()))
+            return report(console, EXIT_USAGE, folder.string() + ": no such folder");
         if (exists(target) && !invocation.force)
             return report(console, EXIT_USAGE, target + ": already exists (--force replaces it)");
     }

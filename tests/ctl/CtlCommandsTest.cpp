@@ -129,6 +129,18 @@ TEST_F(CtlTest, DeviceOptionChoosesTheLightWhereverItStands) {
     }
 }
 
+// Status answers in JSON whether or not a light is there; the exit status still tells.
+TEST_F(CtlTest, StatusJsonSaysWhatIsMissing) {
+    vdev::virtualDevice().setOpenable(false);
+    const Run unopenable = run({"status", "--json"});
+    EXPECT_EQ(unopenable.status, 4);
+    EXPECT_EQ(unopenable.out, "{\"found\":true,\"opens\":false}\n");
+    vdev::setDeviceCount(0);
+    const Run none = run({"status", "--json"});
+    EXPECT_EQ(none.status, 3);
+    EXPECT_EQ(none.out, "{\"found\":false,\"opens\":false}\n");
+}
+
 TEST_F(CtlTest, UploadSendsTheFileAsTheEditorDoes) {
     const Run result = run({"upload", dataFile("example.lsSeq")});
     ASSERT_EQ(result.status, 0) << result.err;
