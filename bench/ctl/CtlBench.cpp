@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -58,7 +59,7 @@ struct ProcessTimes {
 
 // Runs the tool with the preloaded virtual device in fresh runtime and state folders. The
 // device's request log is a FIFO read here, so the first request's arrival is seen as it happens.
-ProcessTimes runPreloaded(const std::vector<std::string>& arguments) {
+ProcessTimes runPreloaded(const std::vector<std::string>& arguments, bool sendsReports = true) {
     ProcessTimes times;
     const fs::path folder = makeFolder("lumastrand-ctl-bench");
     fs::create_directories(folder / "runtime");
@@ -97,9 +98,12 @@ ProcessTimes runPreloaded(const std::vector<std::string>& arguments) {
     bool seen = false;
     char buffer[4096];
     int status = 0;
+    // The log is drained as it comes (a full FIFO would stall the tool); the pidfd tells the
+    // exit at once.
+    const int exitFd = spawned ? int(::syscall(SYS_pidfd_open, pid, 0)) : -1;
     while (spawned) {
-        pollfd wait{logFd, POLLIN, 0};
-        ::poll(&wait, 1, 1);
+        pollfd wait[2] = {{logFd, POLLIN, 0}, {exitFd, POLLIN, 0}};
+        ::poll(wait, 2, exitFd < 0 ? 1 : 100);
         const ssize_t n = ::read(logFd, buffer, sizeof buffer);
         if (n > 0 && !seen) {
             times.firstReport = std::chrono::duration<double>(Clock::now() - start).count();
@@ -109,8 +113,10 @@ ProcessTimes runPreloaded(const std::vector<std::string>& arguments) {
             break;
     }
     times.wholeRun = std::chrono::duration<double>(Clock::now() - start).count();
-    times.ok = spawned && seen && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    times.ok = spawned && seen == sendsReports && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     ::close(logFd);
+    if (exitFd >= 0)
+        ::close(exitFd);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return times;
@@ -131,6 +137,19 @@ void processBenchmark(benchmark::State& state, const std::vector<std::string>& a
     state.counters["to_first_report"] =
         benchmark::Counter(firstReports / double(state.iterations()));
 }
+
+// The floor under both: starting the program with the preloaded library, sending nothing.
+void BM_VersionProcess(benchmark::State& state) {
+    for (auto _ : state) {
+        const ProcessTimes times = runPreloaded({"--version"}, false);
+        if (!times.ok) {
+            state.SkipWithError("the tool failed against the preloaded device");
+            return;
+        }
+        state.SetIterationTime(times.wholeRun);
+    }
+}
+BENCHMARK(BM_VersionProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_StatusProcess(benchmark::State& state) {
     processBenchmark(state, {"status"});
