@@ -6,6 +6,7 @@
 #include "SlotRecord.h"
 #include "Transfer.h"
 
+#include <algorithm>
 #include <functional>
 #include <system_error>
 
@@ -46,6 +47,25 @@ char hexDigit(uint8_t value) {
     return "0123456789ABCDEF"[value & 0x0F];
 }
 
+void printLightsText(const std::vector<ListedLight>& lights, std::ostream& out) {
+    for (const ListedLight& light : lights)
+        out << light.path << '\t'
+            << (light.opens ? "opens" : "cannot be opened: " + errorText(light.error)) << '\n';
+}
+
+void printLightsJson(const std::vector<ListedLight>& lights, std::ostream& out) {
+    out << "{\"lights\":[";
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const ListedLight& light = lights[i];
+        out << (i ? "," : "") << "{\"path\":" << jsonString(light.path)
+            << ",\"opens\":" << (light.opens ? "true" : "false");
+        if (!light.opens)
+            out << ",\"error\":" << jsonString(errorText(light.error));
+        out << '}';
+    }
+    out << "]}\n";
+}
+
 } // namespace
 
 int report(Console& console, int status, const std::string& message) {
@@ -67,29 +87,16 @@ int openLight(LumaStrand& light, const Invocation& invocation, Console& console)
 
 int listCommand(const Invocation& invocation, Console& console) {
     const std::vector<ListedLight> lights = listLights();
-    bool anyFailed = false;
-    if (invocation.json) {
-        console.out << "{\"lights\":[";
-        for (size_t i = 0; i < lights.size(); ++i) {
-            const ListedLight& light = lights[i];
-            console.out << (i ? "," : "") << "{\"path\":" << jsonString(light.path)
-                        << ",\"opens\":" << (light.opens ? "true" : "false");
-            if (!light.opens)
-                console.out << ",\"error\":" << jsonString(errorText(light.error));
-            console.out << '}';
-        }
-        console.out << "]}\n";
-    }
-    for (const ListedLight& light : lights) {
-        anyFailed = anyFailed || !light.opens;
-        if (!invocation.json)
-            console.out << light.path << '\t'
-                        << (light.opens ? "opens" : "cannot be opened: " + errorText(light.error))
-                        << '\n';
-    }
+    if (invocation.json)
+        printLightsJson(lights, console.out);
+    else
+        printLightsText(lights, console.out);
     if (lights.empty())
         return report(console, EXIT_NO_LIGHT, "no light found");
-    if (anyFailed)
+    // Why a light does not open, and what helps, is told once below the list.
+    const bool anyUnopenable = std::any_of(lights.begin(), lights.end(),
+                                           [](const ListedLight& light) { return !light.opens; });
+    if (anyUnopenable)
         report(console, EXIT_DONE, connectFailureMessage(0));
     return EXIT_DONE;
 }
