@@ -20,6 +20,8 @@ constexpr uint8_t CMD_WRITE_SLOT = 0x06;
 constexpr uint8_t CMD_READ_SLOT = 0x07;
 
 constexpr unsigned LED_COUNT = 8;
+// Slots the device keeps; slot commands address 0..SLOT_RECORDS - 1.
+constexpr unsigned SLOT_RECORDS = 76;
 
 // Red of LEDs 0..7, green of LEDs 0..7, blue of LEDs 0..7, then hold and fade; each 0..15.
 using SlotData = std::array<uint8_t, 26>;
@@ -41,3 +43,11 @@ constexpr unsigned blueIndex(unsigned led) {
 }
 constexpr unsigned HOLD_INDEX = 24;
 constexpr unsigned FADE_INDEX = 25;
+
+// Where a slot command carries its record: the 24 colours LED by LED (red, green, blue), two per
+// byte from SLOT_FIRST_BYTE with the first in the high nibble, then hold (high) and fade (low)
+// in SLOT_TIMES_BYTE. A slot count travels in byte 1, as the slot number does.
+constexpr unsigned SLOT_FIRST_BYTE = 2;
+constexpr unsigned SLOT_TIMES_BYTE = 14;
+// Show Colors carries LedColors LED by LED from byte 1.
+constexpr unsigned SHOW_COLORS_FIRST_BYTE = 1;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <hidapi.h>
@@ -20,6 +21,7 @@ constexpr unsigned MAX_PAYLOAD = TRANSFER_BUFFER_SIZE - 1;
 struct HidDevice {
     hid_device* handle;
     int open;
+    std::string path;
 };
 
 // Devices opened by the last hidOpen, numbered from 0 in the order they were accepted.
@@ -28,6 +30,7 @@ bool hidapiStarted = false;
 std::mutex readLock;
 std::mutex writeLock;
 HidOpenSummary lastOpenSummary;
+std::function<void(const std::string&)> errorSink;
 
 HidDevice* hidFind(int num) {
     if (devices.empty() || num >= int(devices.size()))
@@ -64,7 +67,10 @@ void printLastError(hid_device* handle) {
         for (; *message; ++message)
             text += *message < 0x80 ? char(*message) : '?';
     }
-    std::printf("err %ld: %s\n", code, text.c_str());
+    if (errorSink)
+        errorSink("err " + std::to_string(code) + ": " + text);
+    else
+        std::printf("err %ld: %s\n", code, text.c_str());
 }
 
 bool passes(int filter, unsigned short value) {
@@ -90,6 +96,41 @@ bool pathTriedBefore(const hid_device_info* list, const hid_device_info& entry,
     return false;
 }
 
+bool startHidapi() {
+    if (!hidapiStarted && hid_init() == 0)
+        hidapiStarted = true;
+    return hidapiStarted;
+}
+
+// Lists the matching devices, each path once, and hands each to `visit` until it returns false.
+template <typename Visit> void forEachMatchingPath(const Filters& filters, Visit visit) {
+    hid_device_info* const list = hid_enumerate(0, 0);
+    for (const hid_device_info* info = list; info; info = info->next) {
+        if (!info->path || !filters.pass(*info) || pathTriedBefore(list, *info, filters))
+            continue;
+        if (!visit(info->path))
+            break;
+    }
+    hid_free_enumeration(list);
+}
+
+// Opens one listed device into the open set, counting it in the summary.
+bool openListed(const char* path) {
+    ++lastOpenSummary.matching;
+    errno = 0;
+    hid_device* handle = hid_open_path(path);
+    if (!handle) {
+        ++lastOpenSummary.failed;
+        lastOpenSummary.lastError = errno;
+        return false;
+    }
+    if (!hidAdd({handle, 1, path})) {
+        hid_close(handle);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int hidOpen(int max, int vendor, int product, int usagePage, int usage) {
@@ -97,37 +138,53 @@ int hidOpen(int max, int vendor, int product, int usagePage, int usage) {
     lastOpenSummary = {};
     if (!devices.empty())
         hidCloseAll();
-    if (max < 1)
+    if (max < 1 || !startHidapi())
         return 0;
-    if (!hidapiStarted) {
-        if (hid_init() != 0)
-            return 0;
-        hidapiStarted = true;
-    }
 
     // hidapi lists a device once per top-level usage, all entries with the same path: the
     // device qualifies if any of its entries passes, and each path is tried at most once.
-    const Filters filters{vendor, product, usagePage, usage};
-    hid_device_info* const list = hid_enumerate(0, 0);
-    for (const hid_device_info* info = list; info && count < max; info = info->next) {
-        if (!info->path || !filters.pass(*info) || pathTriedBefore(list, *info, filters))
-            continue;
-        ++lastOpenSummary.matching;
-        errno = 0;
-        hid_device* handle = hid_open_path(info->path);
-        if (!handle) {
-            ++lastOpenSummary.failed;
-            lastOpenSummary.lastError = errno;
-            continue;
-        }
-        if (!hidAdd({handle, 1})) {
-            hid_close(handle);
-            continue;
-        }
-        ++count;
-    }
-    hid_free_enumeration(list);
+    forEachMatchingPath(Filters{vendor, product, usagePage, usage}, [&](const char* path) {
+        if (openListed(path))
+            ++count;
+        return count < max;
+    });
     return count;
+}
+
+std::vector<std::string> hidMatchingPaths(int vendor, int product, int usagePage, int usage) {
+    std::vector<std::string> paths;
+    if (!startHidapi())
+        return paths;
+    forEachMatchingPath(Filters{vendor, product, usagePage, usage}, [&](const char* path) {
+        paths.emplace_back(path);
+        return true;
+    });
+    return paths;
+}
+
+int hidOpenPath(const std::string& path, int vendor, int product, int usagePage, int usage) {
+    lastOpenSummary = {};
+    if (!devices.empty())
+        hidCloseAll();
+    if (!startHidapi())
+        return 0;
+    int count = 0;
+    forEachMatchingPath(Filters{vendor, product, usagePage, usage}, [&](const char* listed) {
+        if (path != listed)
+            return true;
+        count = openListed(listed) ? 1 : 0;
+        return false;
+    });
+    return count;
+}
+
+std::string hidOpenedPath(int num) {
+    const HidDevice* device = hidFind(num);
+    return device ? device->path : std::string();
+}
+
+void hidSetErrorSink(std::function<void(const std::string& line)> sink) {
+    errorSink = std::move(sink);
 }
 
 HidOpenSummary hidLastOpenSummary() {

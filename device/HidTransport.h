@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 // Moves single HID reports to and from the devices opened by the last hidOpen call. Callers see
 // payload bytes only; on the wire every report is report ID 0 followed by the payload.
@@ -18,6 +21,20 @@ struct HidOpenSummary {
     int lastError = 0;
 };
 HidOpenSummary hidLastOpenSummary();
+
+// The paths of the listed devices that match, each once, in the order hidapi lists them.
+std::vector<std::string> hidMatchingPaths(int vendor, int product, int usagePage, int usage);
+
+// Closes the devices of the previous call, then opens the device at `path` if it is listed and
+// matches. Returns 1 when it opened, else 0; hidLastOpenSummary tells why not.
+int hidOpenPath(const std::string& path, int vendor, int product, int usagePage, int usage);
+
+// The path of an opened device; empty when there is none.
+std::string hidOpenedPath(int num);
+
+// Where the transport's error lines ("err <errno>: <text>") go; by default standard output.
+// An empty function restores the default.
+void hidSetErrorSink(std::function<void(const std::string& line)> sink);
 
 // Device numbers count from 0 in the order hidOpen accepted the devices; a negative number
 // addresses device 0. Lengths above 515 bytes are refused with -1.

@@ -34,11 +34,37 @@ int LumaStrand::connect() {
     return 0;
 }
 
+int LumaStrand::connect(const std::string& path) {
+    if (hidOpenPath(path, LUMASTRAND_VENDOR_ID, LUMASTRAND_PRODUCT_ID, LUMASTRAND_USAGE_PAGE,
+                    LUMASTRAND_USAGE) > 0) {
+        connected = true;
+        owedReplies = 0;
+        return 1;
+    }
+    return 0;
+}
+
+std::vector<ListedLight> listLights() {
+    std::vector<ListedLight> lights;
+    for (const std::string& path : hidMatchingPaths(LUMASTRAND_VENDOR_ID, LUMASTRAND_PRODUCT_ID,
+                                                    LUMASTRAND_USAGE_PAGE, LUMASTRAND_USAGE)) {
+        const bool opens = hidOpenPath(path, LUMASTRAND_VENDOR_ID, LUMASTRAND_PRODUCT_ID,
+                                       LUMASTRAND_USAGE_PAGE, LUMASTRAND_USAGE) > 0;
+        lights.push_back({path, opens, hidLastOpenSummary().lastError});
+    }
+    hidOpen(0, 0, 0, 0, 0);
+    return lights;
+}
+
 ConnectFailure LumaStrand::connectFailure() const {
     const HidOpenSummary summary = hidLastOpenSummary();
     if (summary.matching == 0)
         return ConnectFailure::noDevice;
     return summary.failed == summary.matching ? ConnectFailure::cannotOpen : ConnectFailure::none;
+}
+
+std::string LumaStrand::path() const {
+    return hidOpenedPath(DEVICE);
 }
 
 int LumaStrand::connectError() const {

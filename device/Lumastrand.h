@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "CommandSet.h"
 
@@ -9,13 +11,27 @@
 // (on Linux usually the access rights to its hidraw node).
 enum class ConnectFailure { none, noDevice, cannotOpen };
 
+// A light on the bus and whether it opens; `error` is the errno of a failed open, else 0.
+struct ListedLight {
+    std::string path;
+    bool opens = false;
+    int error = 0;
+};
+
+// Every light listed, each tried by opening and closing it. Closes any light opened before.
+std::vector<ListedLight> listLights();
+
 class LumaStrand {
 public:
     bool connected = false;
 
-    // 1 when a device was opened, else 0.
+    // 1 when a device was opened, else 0. Without a path the first light that opens; with one,
+    // the light listed at that path (as listLights gives it).
     int connect();
+    int connect(const std::string& path);
     ConnectFailure connectFailure() const;
+    // The path of the light opened by the last successful connect.
+    std::string path() const;
     // The system error (errno) of the last device that would not open, else 0.
     int connectError() const;
 

@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr unsigned SLOT_FIRST_BYTE = 2;
-constexpr unsigned TIMES_BYTE = 14;
 constexpr uint8_t SHOW_COLORS_LEVEL = 100;
 constexpr unsigned SHOW_COLORS_LEVEL_BYTE = 25;
 
@@ -28,7 +26,7 @@ Report commandRequest(uint8_t code) {
 Report showColorsRequest(const LedColors& colors) {
     Report report = commandRequest(CMD_SHOW_COLORS);
     for (unsigned n = 0; n < 24; ++n)
-        report[1 + n] = colors[recordIndex(n)];
+        report[SHOW_COLORS_FIRST_BYTE + n] = colors[recordIndex(n)];
     report[SHOW_COLORS_LEVEL_BYTE] = SHOW_COLORS_LEVEL;
     return report;
 }
@@ -56,7 +54,7 @@ void packSlot(const SlotData& data, Report& report) {
     for (unsigned n = 0; n < 24; n += 2)
         report[SLOT_FIRST_BYTE + n / 2] =
             packNibbles(data[recordIndex(n)], data[recordIndex(n + 1)]);
-    report[TIMES_BYTE] = packNibbles(data[HOLD_INDEX], data[FADE_INDEX]);
+    report[SLOT_TIMES_BYTE] = packNibbles(data[HOLD_INDEX], data[FADE_INDEX]);
 }
 
 SlotData unpackSlot(const Report& report) {
@@ -66,8 +64,8 @@ SlotData unpackSlot(const Report& report) {
         data[recordIndex(n)] = byte >> 4;
         data[recordIndex(n + 1)] = byte & 0x0F;
     }
-    data[HOLD_INDEX] = report[TIMES_BYTE] >> 4;
-    data[FADE_INDEX] = report[TIMES_BYTE] & 0x0F;
+    data[HOLD_INDEX] = report[SLOT_TIMES_BYTE] >> 4;
+    data[FADE_INDEX] = report[SLOT_TIMES_BYTE] & 0x0F;
     return data;
 }
 

@@ -11,7 +11,7 @@ char digitOf(uint8_t value) {
     return HEX_DIGITS[std::min<unsigned>(value, 15)];
 }
 
-void appendSlotLine(std::string& text, const SequenceTable& table, unsigned slot) {
+void appendSlotText(std::string& text, const SequenceTable& table, unsigned slot) {
     text += "slot ";
     text += char('0' + slot / 10);
     text += char('0' + slot % 10);
@@ -27,18 +27,25 @@ void appendSlotLine(std::string& text, const SequenceTable& table, unsigned slot
         text += digitOf(green);
         text += digitOf(blue);
     }
-    text += "\r\n";
 }
 
 } // namespace
+
+std::string formatSlotLine(const SequenceTable& table, unsigned slot) {
+    std::string line;
+    appendSlotText(line, table, slot);
+    return line;
+}
 
 std::string formatSequence(const SequenceTable& table) {
     std::string text;
     text.reserve(3200); // the whole file: 3119 bytes for the usual counts
     text += "LumaStrand Octet Sequence\r\nVersion: Simple Sequence Format\r\n";
     text += "Active Slots: " + std::to_string(table.getActiveSlots()) + "\r\n";
-    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot)
-        appendSlotLine(text, table, slot);
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
+        appendSlotText(text, table, slot);
+        text += "\r\n";
+    }
     text += "\r\n";
     return text;
 }

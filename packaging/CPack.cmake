@@ -9,7 +9,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "light sequence editor for the USB LumaStr
 set(CPACK_PACKAGE_DESCRIPTION "\
 Edits the 76-step light sequences of the USB LumaStrand, a small USB light
 with eight RGB LEDs, with the mouse; uploads them into the device, downloads
-them from it, plays them there and keeps them in text files.")
+them from it, plays them there and keeps them in text files. lumastrandctl
+does the same from the command line, for scripts and timers.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

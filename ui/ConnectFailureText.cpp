@@ -1,24 +1,7 @@
 #include "ConnectFailureText.h"
 
-#include <system_error>
+#include "ConnectFailureMessage.h"
 
 QString connectFailureText(int systemError) {
-    QString text = QStringLiteral("The USB LumaStrand was found but could not be opened");
-    if (systemError != 0)
-        text += QStringLiteral(" (%1)").arg(
-            QString::fromStdString(std::generic_category().message(systemError)));
-    text += QStringLiteral(".");
-#if defined(Q_OS_LINUX)
-    // Without the udev rule only root may open the hidraw node, so the light is listed but
-    // cannot be opened: the most common case by far.
-    text += QStringLiteral(
-        "\n\nOn Linux this is usually the access rights to its device node /dev/hidrawN. "
-        "Install the udev rule 70-lumastrand.rules (in the packaging folder of the source; the "
-        "package installs it) and re-plug the light:\n\n"
-        "sudo cp packaging/70-lumastrand.rules /etc/udev/rules.d/\n"
-        "sudo udevadm control --reload && sudo udevadm trigger");
-#else
-    text += QStringLiteral("\n\nAnother program may be using it.");
-#endif
-    return text;
+    return QString::fromStdString(connectFailureMessage(systemError));
 }

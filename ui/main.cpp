@@ -1,12 +1,20 @@
 #include "Application.h"
 #include "DisplayCheck.h"
 #include "DisplayConnection.h"
+#include "StandardOptions.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 int main(int argc, char** argv) {
+    // Answered before anything else, so that they work where no window could open.
+    if (const std::optional<std::string> answer = standardOptionAnswer(argc, argv)) {
+        std::fputs(answer->c_str(), stdout);
+        return 0;
+    }
     if (!displayAvailable()) {
         std::fputs(NO_DISPLAY_MESSAGE, stderr);
         return 1;

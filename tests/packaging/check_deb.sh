@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a temporary folder and checks its control fields and its
-# contents: the installed files under /usr, a stripped program, the udev postinst; for the
-# hardened packaging build also the program's hardening and lintian's verdict.
+# contents: the installed files under /usr, stripped programs, the udev postinst; for the
+# hardened packaging build also the programs' hardening and lintian's verdict.
 #   check_deb.sh <build folder> <list of installed files> <accepted lintian tags | -> [hardened]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -54,8 +54,10 @@ fi
 
 mkdir "$out/root"
 dpkg-deb -x "$deb" "$out/root"
-program=$out/root/usr/bin/lumastrand
-file -b "$program" | grep -q ', stripped' || fail "usr/bin/lumastrand is not stripped"
+programs=(usr/bin/lumastrand usr/bin/lumastrandctl)
+for program in "${programs[@]}"; do
+    file -b "$out/root/$program" | grep -q ', stripped' || fail "$program is not stripped"
+done
 dpkg-deb -I "$deb" postinst >/dev/null 2>&1 || fail "the package has no postinst"
 grep -qx 'License: MIT' "$out/root/usr/share/doc/lumastrand/copyright" ||
     fail "the copyright file names no MIT licence"
@@ -75,12 +77,13 @@ hardening=(
     "stack protector|readelf --dyn-syms -W|__stack_chk_fail"
     "fortified functions|readelf --dyn-syms -W|__[a-z_]*_chk@"
 )
-for check in "${hardening[@]}"; do
-    IFS='|' read -r what command pattern <<<"$check"
-    # Read the whole output first: grep -q ending early would fail the pipe under pipefail.
-    output=$($command "$program")
-    grep -Eq "$pattern" <<<"$output" ||
-        fail "usr/bin/lumastrand lacks $what"
+for program in "${programs[@]}"; do
+    for check in "${hardening[@]}"; do
+        IFS='|' read -r what command pattern <<<"$check"
+        # Read the whole output first: grep -q ending early would fail the pipe under pipefail.
+        output=$($command "$out/root/$program")
+        grep -Eq "$pattern" <<<"$output" || fail "$program lacks $what"
+    done
 done
 
 # lintian fails the package on any error, and on any warning not accepted in $accepted_tags.

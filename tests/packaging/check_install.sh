@@ -22,6 +22,11 @@ if ! diff -u "$expected" <(cd "$prefix" && find . -type f -o -type l | sed 's|^\
 fi
 
 [ -x "$prefix/bin/lumastrand" ] || fail "bin/lumastrand is not executable"
+[ -x "$prefix/bin/lumastrandctl" ] || fail "bin/lumastrandctl is not executable"
+completion=$prefix/share/bash-completion/completions/lumastrandctl
+bash -n "$completion" || fail "the bash completion does not parse"
+grep -q 'complete -F _lumastrandctl lumastrandctl' "$completion" ||
+    fail "the bash completion does not complete lumastrandctl"
 
 for png in "$prefix"/share/icons/hicolor/*x*/apps/*.png; do
     size=$(basename "$(dirname "$(dirname "$png")")")

@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"RunScriptBeforeBuilding", LUMASTRAND_RUN_SCRIPT, {}, NO_DISPLAY},
         StartCase{"EditorWithPlatformNamed",
                   LUMASTRAND_EDITOR,
-                  {{"QT_QPA_PLATFORM", "no-such-platform"}}},
+                  {{"QT_QPA_PLATFORM", "no-such-platform"}},
+                  {}},
         StartCase{"EditorWithX11DisplayWithoutServer",
                   LUMASTRAND_EDITOR,
                   {{"DISPLAY", ":99"}},
@@ -98,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A platform that is not checked goes to the toolkit, even after ones that do not answer.
         StartCase{"EditorWithPlatformListEndingUnchecked",
                   LUMASTRAND_EDITOR,
-                  {{"QT_QPA_PLATFORM", "xcb;no-such-platform"}, {"DISPLAY", ":98"}}}),
+                  {{"QT_QPA_PLATFORM", "xcb;no-such-platform"}, {"DISPLAY", ":98"}},
+                  {}}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
 
 // The check must never turn a display that answers away: on a virtual X server the editor starts

@@ -1,10 +1,10 @@
-#include "SequenceFile.h"
+#include "ScreenshotFiles.h"
 #include "Unit1.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QPixmap>
-#include <QString>
 #include <cstdio>
 
 // Opens the editor's main window with a sequence file in it and saves a picture of the window,
@@ -26,14 +26,8 @@ void settle(QWidget& window) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <sequence file> <png file>\n", argv[0]);
-        return 2;
-    }
-    if (loadSequence(argv[1]) != LoadResult::ok) {
-        std::fprintf(stderr, "cannot read the sequence %s\n", argv[1]);
-        return 1;
-    }
+    if (const int status = loadScreenshotSequence(argc, argv))
+        return status;
 
     Form1 = new TForm1;
     Form1->show();
@@ -42,12 +36,8 @@ int main(int argc, char** argv) {
     if (!Form1->isActiveWindow())
         std::fprintf(stderr, "warning: the window never became active\n");
 
-    const bool saved = Form1->grab().save(QString::fromLocal8Bit(argv[2]), "PNG");
+    const QImage picture = Form1->grab().toImage();
     delete Form1;
     Form1 = nullptr;
-    if (!saved) {
-        std::fprintf(stderr, "cannot write %s\n", argv[2]);
-        return 1;
-    }
-    return 0;
+    return savePicture(picture, argv);
 }

@@ -6,37 +6,37 @@
 #include <thread>
 
 #include "DeviceIds.h"
-#include "Lumastrand.h"
 
 namespace vdev {
 namespace {
 
-constexpr unsigned SLOTS = 76;
 constexpr uint8_t POWER_ON_FADE = 4;
+constexpr unsigned COLOUR_COUNT = LED_COUNT * 3;
 
-// The firmware keeps a slot as red 0..7, green 0..7, blue 0..7, hold, fade; on the wire the
-// 24 colours go LED by LED (red, green, blue of LED 0, then LED 1, ...), two per byte from
-// byte 2, high nibble first, with hold and fade in byte 14.
+// The firmware's own nibble packing, written apart from device/Reports.cpp on purpose: the
+// device tests check the editor's packing against this device, so a fault in the editor's
+// packer must not be copied into it and cancel out in every round trip.
 unsigned memoryIndexOfWireColour(unsigned n) {
     return channelIndex(n % 3, n / 3);
 }
 
-void storePackedSlot(const Report& request, std::array<uint8_t, 26>& values) {
-    for (unsigned n = 0; n < 24; ++n) {
-        const uint8_t byte = request[2 + n / 2];
+void storePackedSlot(const Report& request, SlotData& values) {
+    for (unsigned n = 0; n < COLOUR_COUNT; ++n) {
+        const uint8_t byte = request[SLOT_FIRST_BYTE + n / 2];
         values[memoryIndexOfWireColour(n)] = n % 2 == 0 ? byte >> 4 : byte & 0x0F;
     }
-    values[HOLD_INDEX] = request[14] >> 4;
-    values[FADE_INDEX] = request[14] & 0x0F;
+    values[HOLD_INDEX] = request[SLOT_TIMES_BYTE] >> 4;
+    values[FADE_INDEX] = request[SLOT_TIMES_BYTE] & 0x0F;
 }
 
-void loadPackedSlot(const std::array<uint8_t, 26>& values, Report& reply) {
-    for (unsigned n = 0; n < 24; ++n) {
+void loadPackedSlot(const SlotData& values, Report& reply) {
+    for (unsigned n = 0; n < COLOUR_COUNT; ++n) {
         const uint8_t value = values[memoryIndexOfWireColour(n)] & 0x0F;
-        uint8_t& byte = reply[2 + n / 2];
+        uint8_t& byte = reply[SLOT_FIRST_BYTE + n / 2];
         byte = n % 2 == 0 ? uint8_t(value << 4) : uint8_t(byte | value);
     }
-    reply[14] = uint8_t((values[HOLD_INDEX] & 0x0F) << 4 | (values[FADE_INDEX] & 0x0F));
+    reply[SLOT_TIMES_BYTE] =
+        uint8_t((values[HOLD_INDEX] & 0x0F) << 4 | (values[FADE_INDEX] & 0x0F));
 }
 
 Transfer removed() {
@@ -88,14 +88,14 @@ void VirtualDevice::clearReceived() {
     receivedReports.clear();
 }
 
-std::array<uint8_t, 26> VirtualDevice::slot(unsigned index) const {
+SlotData VirtualDevice::slot(unsigned index) const {
     std::lock_guard lock(mutex);
-    return index < SLOTS ? memory[index] : std::array<uint8_t, 26>{};
+    return index < SLOT_RECORDS ? memory[index] : SlotData{};
 }
 
-void VirtualDevice::setSlot(unsigned index, const std::array<uint8_t, 26>& values) {
+void VirtualDevice::setSlot(unsigned index, const SlotData& values) {
     std::lock_guard lock(mutex);
-    if (index < SLOTS)
+    if (index < SLOT_RECORDS)
         memory[index] = values;
 }
 
@@ -141,7 +141,7 @@ void VirtualDevice::useStoredState(StoredAccess access,
     isPlaying = state.playing;
 }
 
-std::array<uint8_t, 24> VirtualDevice::shownColors() const {
+LedColors VirtualDevice::shownColors() const {
     std::lock_guard lock(mutex);
     return colors;
 }
@@ -303,9 +303,10 @@ Report VirtualDevice::answer(const Report& request) {
     Report reply = request;
     switch (request[0]) {
     case CMD_SHOW_COLORS:
-        for (unsigned led = 0; led < 8; ++led)
+        for (unsigned led = 0; led < LED_COUNT; ++led)
             for (unsigned channel = 0; channel < 3; ++channel)
-                colors[channelIndex(channel, led)] = request[1 + 3 * led + channel];
+                colors[channelIndex(channel, led)] =
+                    request[SHOW_COLORS_FIRST_BYTE + 3 * led + channel];
         break;
     case CMD_PLAY:
         useStoredState(StoredAccess::commit, [](StoredState& state) { state.playing = true; });
@@ -322,13 +323,13 @@ Report VirtualDevice::answer(const Report& request) {
         reply[1] = count;
         break;
     case CMD_WRITE_SLOT:
-        if (request[1] < SLOTS)
+        if (request[1] < SLOT_RECORDS)
             useStoredState(StoredAccess::change, [&request](StoredState& state) {
                 storePackedSlot(request, state.slots[request[1]]);
             });
         break;
     case CMD_READ_SLOT:
-        if (request[1] < SLOTS) {
+        if (request[1] < SLOT_RECORDS) {
             useStoredState(StoredAccess::read, [](StoredState&) {});
             loadPackedSlot(memory[request[1]], reply);
         }

@@ -12,16 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "CommandSet.h"
+
 // A simulated light device behind the hidapi functions, for tests and for trying the editor
 // without hardware. Tests link the static library and steer the device through this API.
 namespace vdev {
 
-using Report = std::array<uint8_t, 32>;
-using SlotValues = std::array<uint8_t, 26>;
+// The device's reports and records are the command set's; tests know them by these names too.
+using Report = ::Report;
+using SlotValues = ::SlotData;
 
 // What the device keeps when it is unplugged: its slots, the active count and whether it plays.
 struct StoredState {
-    std::array<SlotValues, 76> slots{};
+    std::array<SlotData, SLOT_RECORDS> slots{};
     uint8_t count = 1;
     bool playing = false;
 
@@ -80,14 +83,14 @@ public:
     void clearReceived();
 
     // Device memory, in the same 26-value layout as a slot command carries.
-    std::array<uint8_t, 26> slot(unsigned index) const;
-    void setSlot(unsigned index, const std::array<uint8_t, 26>& values);
+    SlotData slot(unsigned index) const;
+    void setSlot(unsigned index, const SlotData& values);
     uint8_t slotCount() const;
     void setSlotCount(uint8_t count);
 
     bool playing() const;
     void setPlaying(bool playing);
-    std::array<uint8_t, 24> shownColors() const;
+    LedColors shownColors() const;
 
     // How the device shows up on the bus. A device that is not present is not enumerated and
     // its open handles fail; plugging it in again does not revive old handles.
@@ -140,10 +143,10 @@ private:
     std::vector<Usage> usageList;
     std::chrono::milliseconds latency{0};
 
-    std::array<std::array<uint8_t, 26>, 76> memory{};
+    std::array<SlotData, SLOT_RECORDS> memory{};
     uint8_t count = 1;
     bool isPlaying = false;
-    std::array<uint8_t, 24> colors{};
+    LedColors colors{};
 
     FaultMode fault = FaultMode::none;
     int faultCount = 0;

@@ -14,7 +14,7 @@
 #include "LightForwarding.h"
 #include "LightServerThread.h"
 #include "LightWindow.h"
-#include "SequenceFile.h"
+#include "ScreenshotFiles.h"
 #include "Unit1.h"
 
 namespace {
@@ -29,14 +29,8 @@ void settle(int milliseconds) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <sequence file> <png file>\n", argv[0]);
-        return 2;
-    }
-    if (loadSequence(argv[1]) != LoadResult::ok) {
-        std::fprintf(stderr, "cannot read the sequence %s\n", argv[1]);
-        return 1;
-    }
+    if (const int status = loadScreenshotSequence(argc, argv))
+        return status;
     // A private socket and no kept memory: the picture must not depend on the user's light.
     std::string folder =
         (std::filesystem::temp_directory_path() / "lumastrand-shot-XXXXXX").string();
@@ -76,7 +70,7 @@ int main(int argc, char** argv) {
     painter.drawPixmap(gap, gap, editor);
     painter.drawPixmap(gap, editor.height() + 2 * gap, lamps);
     painter.end();
-    const bool saved = picture.save(QString::fromLocal8Bit(argv[2]), "PNG");
+    const int saveStatus = savePicture(picture, argv);
 
     delete Form1;
     Form1 = nullptr;
@@ -84,9 +78,5 @@ int main(int argc, char** argv) {
     hidOpen(0, 0, 0, 0, 0);
     served.reset();
     std::filesystem::remove_all(folder);
-    if (!saved) {
-        std::fprintf(stderr, "cannot write %s\n", argv[2]);
-        return 1;
-    }
-    return 0;
+    return saveStatus;
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line of lumastrandctl, with options anywhere among the command and its operands.
+struct Invocation {
+    std::string command; // empty with --help or --version alone
+    std::vector<std::string> operands;
+    std::optional<std::string> devicePath;
+    bool json = false;
+    bool force = false;
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+};
+
+// `error` is one line saying what is wrong with the usage; empty when the line is sound.
+struct ParsedArguments {
+    Invocation invocation;
+    std::string error;
+};
+
+// `arguments` without the program name. Checks the command, its number of operands and that
+// --json goes with a command that prints JSON; the operands' values are the commands' to check.
+ParsedArguments parseArguments(const std::vector<std::string>& arguments);

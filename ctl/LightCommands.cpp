@@ -1,0 +1,171 @@
+#include "Colours.h"
+#include "Commands.h"
+#include "ConnectFailureMessage.h"
+#include "Json.h"
+#include "SequenceText.h"
+#include "SlotRecord.h"
+#include "Transfer.h"
+
+#include <algorithm>
+#include <functional>
+#include <system_error>
+
+namespace {
+
+std::string errorText(int systemError) {
+    return systemError == 0 ? "unknown error" : std::generic_category().message(systemError);
+}
+
+// A command of one report: its reply is all that is checked.
+int simpleCommand(const Invocation& invocation, Console& console, const char* what,
+                  const std::function<int(LumaStrand&)>& send) {
+    LumaStrand light;
+    if (const int status = openLight(light, invocation, console))
+        return status;
+    const int reply = send(light);
+    if (reply < 0)
+        return report(console, EXIT_NO_REPLY, std::string("the light went away during ") + what);
+    if (reply == 0)
+        return report(console, EXIT_NO_REPLY, std::string("no reply to ") + what);
+    return EXIT_DONE;
+}
+
+// Slot numbers are plain decimal, as the file's slot lines show them.
+bool parseSlotNumber(const std::string& text, unsigned& slot) {
+    if (text.empty() || text.size() > 2)
+        return false;
+    slot = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        slot = slot * 10 + unsigned(c - '0');
+    }
+    return slot < SLOT_COUNT;
+}
+
+char hexDigit(uint8_t value) {
+    return "0123456789ABCDEF"[value & 0x0F];
+}
+
+void printLightsText(const std::vector<ListedLight>& lights, std::ostream& out) {
+    for (const ListedLight& light : lights)
+        out << light.path << '\t'
+            << (light.opens ? "opens" : "cannot be opened: " + errorText(light.error)) << '\n';
+}
+
+void printLightsJson(const std::vector<ListedLight>& lights, std::ostream& out) {
+    out << "{\"lights\":[";
+    for (size_t i = 0; i < lights.size(); ++i) {
+        const ListedLight& light = lights[i];
+        out << (i ? "," : "") << "{\"path\":" << jsonString(light.path)
+            << ",\"opens\":" << (light.opens ? "true" : "false");
+        if (!light.opens)
+            out << ",\"error\":" << jsonString(errorText(light.error));
+        out << '}';
+    }
+    out << "]}\n";
+}
+
+} // namespace
+
+int report(Console& console, int status, const std::string& message) {
+    console.err << PROGRAM_NAME << ": " << message << '\n' << std::flush;
+    return status;
+}
+
+int openLight(LumaStrand& light, const Invocation& invocation, Console& console) {
+    const bool opened =
+        invocation.devicePath ? light.connect(*invocation.devicePath) : light.connect();
+    if (opened)
+        return EXIT_DONE;
+    if (light.connectFailure() == ConnectFailure::noDevice)
+        return report(console, EXIT_NO_LIGHT,
+                      invocation.devicePath ? "no light at " + *invocation.devicePath
+                                            : std::string("no light found"));
+    return report(console, EXIT_CANNOT_OPEN, connectFailureMessage(light.connectError()));
+}
+
+int listCommand(const Invocation& invocation, Console& console) {
+    const std::vector<ListedLight> lights = listLights();
+    if (invocation.json)
+        printLightsJson(lights, console.out);
+    else
+        printLightsText(lights, console.out);
+    if (lights.empty())
+        return report(console, EXIT_NO_LIGHT, "no light found");
+    // Why a light does not open, and what helps, is told once below the list.
+    const bool anyUnopenable = std::any_of(lights.begin(), lights.end(),
+                                           [](const ListedLight& light) { return !light.opens; });
+    if (anyUnopenable)
+        report(console, EXIT_DONE, connectFailureMessage(0));
+    return EXIT_DONE;
+}
+
+int statusCommand(const Invocation& invocation, Console& console) {
+    LumaStrand light;
+    const int openStatus = openLight(light, invocation, console);
+    if (openStatus != EXIT_DONE) {
+        if (invocation.json)
+            console.out << "{\"found\":" << (openStatus == EXIT_CANNOT_OPEN ? "true" : "false")
+                        << ",\"opens\":false}\n";
+        return openStatus;
+    }
+    int count = 0;
+    const int reply = light.readSlotCount(count);
+    if (reply != int(REPORT_SIZE))
+        return report(console, EXIT_NO_REPLY,
+                      describeFailure({TransferStep::readCount, 0, reply, 0}));
+    if (invocation.json)
+        console.out << "{\"found\":true,\"opens\":true,\"path\":" << jsonString(light.path())
+                    << ",\"activeSlots\":" << count << "}\n";
+    else
+        console.out << light.path() << ": active slot count " << count << '\n';
+    return EXIT_DONE;
+}
+
+int playCommand(const Invocation& invocation, Console& console) {
+    return simpleCommand(invocation, console, "the play command",
+                         [](LumaStrand& light) { return light.play(); });
+}
+
+int stopCommand(const Invocation& invocation, Console& console) {
+    return simpleCommand(invocation, console, "the stop command",
+                         [](LumaStrand& light) { return light.stop(); });
+}
+
+int showCommand(const Invocation& invocation, Console& console) {
+    const ShowColours parsed = parseShowColours(invocation.operands);
+    if (!parsed.error.empty())
+        return report(console, EXIT_USAGE, parsed.error);
+    return simpleCommand(invocation, console, "the Show Colors command",
+                         [&](LumaStrand& light) { return light.showColors(parsed.colors); });
+}
+
+int slotCommand(const Invocation& invocation, Console& console) {
+    unsigned slot = 0;
+    if (!parseSlotNumber(invocation.operands[0], slot))
+        return report(console, EXIT_USAGE,
+                      "slot: '" + invocation.operands[0] + "' is not a slot number (0..75)");
+    LumaStrand light;
+    if (const int status = openLight(light, invocation, console))
+        return status;
+    SlotData record{};
+    const int reply = light.readSlot(uint8_t(slot), record);
+    if (reply != int(REPORT_SIZE))
+        return report(console, EXIT_NO_REPLY,
+                      describeFailure({TransferStep::readSlot, slot, reply, 0}));
+    if (invocation.json) {
+        console.out << "{\"slot\":" << slot << ",\"hold\":" << int(record[HOLD_INDEX])
+                    << ",\"fade\":" << int(record[FADE_INDEX]) << ",\"leds\":[";
+        for (unsigned led = 0; led < LED_COUNT; ++led)
+            console.out << (led ? "," : "") << '"' << hexDigit(record[redIndex(led)])
+                        << hexDigit(record[greenIndex(led)]) << hexDigit(record[blueIndex(led)])
+                        << '"';
+        console.out << "]}\n";
+    } else {
+        SequenceTable table;
+        storeSlotRecord(table, slot, record);
+        console.out << formatSlotLine(table, slot) << '\n';
+    }
+    return EXIT_DONE;
+}

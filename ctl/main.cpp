@@ -1,0 +1,13 @@
+#include "Terminal.h"
+#include "Tool.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    setBinaryStandardOutput();
+    Console console{std::cout, std::cerr, standardErrorIsTerminal()};
+    const int status = runTool(std::vector<std::string>(argv + 1, argv + argc), console);
+    std::cout.flush();
+    return status;
+}

@@ -1,0 +1,108 @@
+// The tool and the editor on one light process, as a user would run them side by side with
+// ./run.sh --virtual-device: what one puts into the light the other reads back byte for byte.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "ChildProcess.h"
+#include "EditorFixture.h"
+#include "HidTransport.h"
+#include "LightFixtures.h"
+#include "LightForwarding.h"
+#include "SequenceFile.h"
+#include "SequenceText.h"
+#include "Sequencetable.h"
+#include "TableCheck.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+SequenceTable patternedTable(int activeSlots) {
+    SequenceTable table;
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
+        for (unsigned led = 0; led < CELL_COUNT; ++led)
+            table.setColor(slot, led, uint8_t((slot + 2 * led) % 16),
+                           uint8_t((slot * 5 + led) % 16), uint8_t((slot * 3 + 7 * led) % 16));
+        table.setHold(slot, uint8_t((slot + 3) % 16));
+        table.setFade(slot, uint8_t((slot / 5) % 16));
+    }
+    table.setActiveSlots(activeSlots);
+    return table;
+}
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class CtlAndEditor : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { vdev::forwardToLight(); }
+
+    void SetUp() override {
+        sequenceTable = SequenceTable();
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        Form1 = nullptr;
+        form.reset();
+        hidOpen(0, 0, 0, 0, 0);
+    }
+
+    // The tool as its own process, reaching the light through the preloaded library.
+    ChildResult tool(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command{LUMASTRANDCTL};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return runChild(command, {"LD_PRELOAD=" VIRTUAL_DEVICE_LIBRARY,
+                                  "XDG_RUNTIME_DIR=" + (folder.path() / "runtime").string(),
+                                  "XDG_STATE_HOME=" + (folder.path() / "tool-state").string(),
+                                  "LUMASTRAND_VDEV_MEMORY=",
+                                  "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
+    }
+
+    TemporaryFolder folder;
+    ScopedVariable runtime{"XDG_RUNTIME_DIR", (folder.path() / "runtime").string()};
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(CtlAndEditor, WhatTheToolUploadsTheEditorDownloadsAndSavesAsTheToolDoes) {
+    LightProcess light(folder.path());
+    ASSERT_TRUE(light.waitUntilListening()) << light.errorOutput();
+    const fs::path uploaded = folder.path() / "uploaded.lsSeq";
+    ASSERT_TRUE(saveSequence(uploaded.string(), patternedTable(41)));
+
+    ASSERT_EQ(tool({"upload", uploaded.string()}).exitCode, 0) << light.errorOutput();
+    EXPECT_FALSE(fs::exists(folder.path() / "tool-state")) << "the light kept it, not the tool";
+
+    ModalDriver noWindows;
+    form->Button1Click();
+    ASSERT_TRUE(form->device.connected);
+    form->downloadButtonClick();
+    EXPECT_EQ(formatSequence(sequenceTable), fileBytes(uploaded));
+
+    const fs::path saved = folder.path() / "saved.lsSeq";
+    form->fileName = saved.string();
+    form->Save1Click();
+    const ChildResult toStandardOutput = tool({"download", "-"});
+    EXPECT_EQ(toStandardOutput.exitCode, 0);
+    EXPECT_EQ(toStandardOutput.output, fileBytes(saved));
+    ASSERT_EQ(tool({"download", (folder.path() / "backup").string()}).exitCode, 0);
+    EXPECT_EQ(fileBytes(folder.path() / "backup.lsSeq"), fileBytes(saved));
+    EXPECT_TRUE(noWindows.seen().empty());
+}
+
+TEST_F(CtlAndEditor, ListAndStatusSeeTheLightProcess) {
+    LightProcess light(folder.path());
+    ASSERT_TRUE(light.waitUntilListening()) << light.errorOutput();
+    EXPECT_EQ(tool({"list"}).output, "vlight:0\topens\n");
+    // A fresh light holds its rainbow chase over 12 slots.
+    EXPECT_EQ(tool({"status", "--device", "vlight:0"}).output, "vlight:0: active slot count 12\n");
+}
+
+} // namespace

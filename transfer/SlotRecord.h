@@ -1,0 +1,14 @@
+#pragma once
+
+#include "CommandSet.h"
+#include "Sequencetable.h"
+
+// Between a table's slot and the device's records: the slot record that slot commands carry,
+// and the colours a live preview shows.
+
+SlotData slotRecordOf(const SequenceTable& table, unsigned slot);
+void storeSlotRecord(SequenceTable& table, unsigned slot, const SlotData& record);
+
+// The slot's 8 colours as Show Colors takes them, each channel times 16 (0..240). A slot outside
+// the table is black.
+LedColors previewColorsOf(const SequenceTable& table, int slot);

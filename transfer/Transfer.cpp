@@ -1,0 +1,104 @@
+#include "Transfer.h"
+
+#include "SlotRecord.h"
+
+namespace {
+
+// A command's result is the byte count of its reply; 0 (timeout) and -1 (error) mean none came.
+bool answered(int result) {
+    return result > 0;
+}
+
+// Values are decoded from the reply's bytes, so a cut reply would give made-up values.
+bool answeredInFull(int result) {
+    return result == int(REPORT_SIZE);
+}
+
+TransferResult failed(TransferStep step, int reply, unsigned slot = 0) {
+    return TransferResult{step, slot, reply, 0};
+}
+
+std::string commandName(const TransferResult& result) {
+    switch (result.failedStep) {
+    case TransferStep::stop:
+        return "the stop command";
+    case TransferStep::writeSlot:
+        return "the write of slot " + std::to_string(result.slot);
+    case TransferStep::readSlot:
+        return "the read of slot " + std::to_string(result.slot);
+    case TransferStep::writeCount:
+        return "the write of the active slot count";
+    case TransferStep::readCount:
+        return "the read of the active slot count";
+    case TransferStep::play:
+        return "the play command";
+    case TransferStep::none:
+        break;
+    }
+    return "no command";
+}
+
+} // namespace
+
+std::string describeFailure(const TransferResult& result) {
+    if (result.ok())
+        return "done";
+    if (result.failedStep == TransferStep::readCount && result.reply == int(REPORT_SIZE))
+        return "the light holds an active slot count of " + std::to_string(result.count) +
+               ", not 1.." + std::to_string(SLOT_COUNT);
+    if (result.reply < 0)
+        return "the light went away during " + commandName(result);
+    if (result.reply == 0)
+        return "no reply to " + commandName(result);
+    return "a short reply (" + std::to_string(result.reply) + " of " + std::to_string(REPORT_SIZE) +
+           " bytes) to " + commandName(result);
+}
+
+TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
+                              const TransferProgress& progress) {
+    if (const int reply = light.stop(); !answered(reply))
+        return failed(TransferStep::stop, reply);
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
+        const int reply = light.writeSlot(uint8_t(slot), slotRecordOf(table, slot));
+        if (!answered(reply))
+            return failed(TransferStep::writeSlot, reply, slot);
+        if (progress)
+            progress(slot + 1, SLOT_COUNT);
+    }
+    if (const int reply = light.writeSlotCount(uint8_t(table.getActiveSlots())); !answered(reply))
+        return failed(TransferStep::writeCount, reply);
+    if (const int reply = light.play(); !answered(reply))
+        return failed(TransferStep::play, reply);
+    return {};
+}
+
+// The slots are read into a copy, so that a light that stops answering leaves the caller's
+// table as it was.
+TransferResult downloadSequence(LumaStrand& light, SequenceTable& table,
+                                const TransferProgress& progress) {
+    SequenceTable downloaded = table;
+    if (const int reply = light.stop(); !answered(reply))
+        return failed(TransferStep::stop, reply);
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
+        SlotData record{};
+        const int reply = light.readSlot(uint8_t(slot), record);
+        if (!answeredInFull(reply))
+            return failed(TransferStep::readSlot, reply, slot);
+        storeSlotRecord(downloaded, slot, record);
+        if (progress)
+            progress(slot + 1, SLOT_COUNT);
+    }
+    int activeSlots = 0;
+    const int reply = light.readSlotCount(activeSlots);
+    if (!answeredInFull(reply))
+        return failed(TransferStep::readCount, reply);
+    if (activeSlots < 1 || activeSlots > int(SLOT_COUNT))
+        return TransferResult{TransferStep::readCount, 0, reply, activeSlots};
+    downloaded.setActiveSlots(activeSlots);
+    table = downloaded;
+    return {};
+}
+
+int showSlotPreview(LumaStrand& light, const SequenceTable& table, int slot) {
+    return light.showColors(previewColorsOf(table, slot));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Lumastrand.h"
+#include "Sequencetable.h"
+
+#include <functional>
+#include <string>
+
+// Moving a whole sequence between a table and a connected light, as the editor's Upload and
+// Download buttons do, for the editor and the command-line tool alike.
+
+// The command of a transfer that went wrong.
+enum class TransferStep { none, stop, writeSlot, readSlot, writeCount, readCount, play };
+
+struct TransferResult {
+    TransferStep failedStep = TransferStep::none;
+    unsigned slot = 0; // the slot of a failed writeSlot or readSlot
+    // The failed command's result: 0 no reply, -1 the light went away, else the bytes of a reply
+    // too short to decode. A count read that came whole but out of range keeps REPORT_SIZE.
+    int reply = 0;
+    int count = 0; // the active slot count read, when it was out of range
+
+    bool ok() const { return failedStep == TransferStep::none; }
+};
+
+// One line for the user: which command failed and how, e.g. "no reply to the write of slot 38".
+std::string describeFailure(const TransferResult& result);
+
+// Called with the number of slots done so far, of SLOT_COUNT, after each slot.
+using TransferProgress = std::function<void(unsigned done, unsigned total)>;
+
+// Stop, the 76 slot writes, the active slot count, play. Stops at the first command that gets no
+// reply at all: the light would not hold what was sent.
+TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
+                              const TransferProgress& progress = nullptr);
+
+// Stop, the 76 slot reads, the active slot count read; the light is left stopped. Every reply
+// must come whole and the count must be 1..76. `table` gets the slots and the count only when
+// all of that holds; the rest of it (the selection) is kept, and on failure it is untouched.
+TransferResult downloadSequence(LumaStrand& light, SequenceTable& table,
+                                const TransferProgress& progress = nullptr);
+
+// Shows the slot's colours on the light now; the command's result as LumaStrand returns it.
+int showSlotPreview(LumaStrand& light, const SequenceTable& table, int slot);
