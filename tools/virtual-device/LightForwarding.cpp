@@ -7,6 +7,7 @@
 #include <deque>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -58,8 +59,9 @@ int32_t readInt(const Message& message, size_t at) {
 enum class Got { message, timeout, busy, closed };
 
 // One handle's socket to the light. Input reports wait in a queue of at most
-// UNREAD_REPORT_LIMIT; the light is told how many were taken, so that it never has more than
-// that in the socket and the queue together.
+// UNREAD_REPORT_LIMIT; the light is told how many were taken before each question, so that it
+// never has more than that in the socket and the queue together (until it is told, it counts
+// too many, never too few).
 class Connection {
 public:
     explicit Connection(int fd) : fd(fd) {}
@@ -74,9 +76,7 @@ public:
     Got ask(const Message& question, uint8_t kind, Message& answer, Clock::time_point deadline) {
         if (!drain())
             return Got::closed;
-        tellTaken();
-        if (::send(fd, question.data(), question.size(), MSG_NOSIGNAL | MSG_DONTWAIT) !=
-            ssize_t(question.size()))
+        if (!sendWithNotice(question))
             return errno == EAGAIN || errno == EWOULDBLOCK ? Got::busy : Got::closed;
         while (true) {
             const Got got = receive(millisecondsUntil(deadline), answer);
@@ -104,8 +104,7 @@ public:
         }
         report = std::move(input.front());
         input.pop_front();
-        ++taken;
-        tellTaken();
+        ++taken; // told with the next question, which spares the light a wake-up per read
         return Got::message;
     }
 
@@ -163,16 +162,31 @@ private:
         return false;
     }
 
-    void tellTaken() {
-        if (taken == 0)
-            return;
+    // Sends the notice of reports taken, if any, and `question` in one call, so that the light
+    // wakes once for both. False when the question was not sent (errno says why).
+    bool sendWithNotice(const Message& question) {
         Message notice{MSG_TAKEN};
         const auto* bytes = reinterpret_cast<const uint8_t*>(&taken);
         notice.insert(notice.end(), bytes, bytes + sizeof taken);
-        // A light too busy to take it now learns it with the next notice.
-        if (::send(fd, notice.data(), notice.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
-            ssize_t(notice.size()))
+        iovec parts[2] = {{notice.data(), notice.size()},
+                          {const_cast<uint8_t*>(question.data()), question.size()}};
+        mmsghdr messages[2] = {};
+        messages[0].msg_hdr.msg_iov = &parts[0];
+        messages[0].msg_hdr.msg_iovlen = 1;
+        messages[1].msg_hdr.msg_iov = &parts[1];
+        messages[1].msg_hdr.msg_iovlen = 1;
+        const bool withNotice = taken > 0;
+        const int sent = ::sendmmsg(fd, withNotice ? messages : messages + 1, withNotice ? 2 : 1,
+                                    MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 1)
+            return false;
+        if (withNotice)
             taken = 0;
+        if (sent == (withNotice ? 2 : 1))
+            return true;
+        // The notice went, the question did not: say why as send would.
+        return ::send(fd, question.data(), question.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+               ssize_t(question.size());
     }
 
     int fd;
