@@ -105,6 +105,11 @@ struct FolderCase {
     const char* reason;
 };
 
+// Names the case in test listings.
+std::ostream& operator<<(std::ostream& out, const FolderCase& row) {
+    return out << row.name;
+}
+
 class UnusableSocketFolder : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(UnusableSocketFolder, TheLightSaysWhy) {

@@ -188,6 +188,11 @@ struct UnreachableCase {
     int connects; // more than the light's queue of 16 waiting connections for a stopped light
 };
 
+// Names the case in test listings.
+std::ostream& operator<<(std::ostream& out, const UnreachableCase& row) {
+    return out << row.name;
+}
+
 class LightTakingNoEditor : public LinkFixture, public ::testing::TestWithParam<UnreachableCase> {};
 
 TEST_P(LightTakingNoEditor, CountsAsUnpluggedAndNeverAsAnotherDevice) {
@@ -246,6 +251,11 @@ struct StallCase {
     bool stopProcess; // else a light that acknowledges the first write after 300 ms
     int secondWriteResult;
 };
+
+// Names the case in test listings.
+std::ostream& operator<<(std::ostream& out, const StallCase& row) {
+    return out << row.name;
+}
 
 class LightNotAcknowledging : public LinkFixture, public ::testing::TestWithParam<StallCase> {
 protected:
