@@ -57,11 +57,13 @@ LightServer::~LightServer() {
         ::close(spareFd);
 }
 
-LightServer::Start LightServer::listen(const std::string& path, std::string& error) {
+LightServer::Start LightServer::claim(const std::string& path, std::string& error) {
     if (path.empty() || path.size() >= sizeof(sockaddr_un::sun_path)) {
         error = path.empty() ? "no socket path" : path + ": the socket path is too long";
         return Start::failed;
     }
+    if (lockFd >= 0)
+        return Start::ok;
     const std::string lockPath = vdev::lightLockPath(path);
     lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lockFd < 0) {
@@ -75,6 +77,12 @@ LightServer::Start LightServer::listen(const std::string& path, std::string& err
         lockFd = -1;
         return taken ? Start::alreadyRunning : Start::failed;
     }
+    return Start::ok;
+}
+
+LightServer::Start LightServer::listen(const std::string& path, std::string& error) {
+    if (const Start claimed = claim(path, error); claimed != Start::ok)
+        return claimed;
     // With the lock held no other light runs: a socket file here was left behind. Only a socket
     // file is removed, never whatever else someone put under that name.
     struct stat info {};
@@ -101,7 +109,7 @@ LightServer::Start LightServer::listen(const std::string& path, std::string& err
     socketInode = info.st_ino;
     listenNotifier = std::make_unique<QSocketNotifier>(listenFd, QSocketNotifier::Read);
     connect(listenNotifier.get(), &QSocketNotifier::activated, this, [this] { acceptClients(); });
-    return Start::listening;
+    return Start::ok;
 }
 
 void LightServer::setPlugged(bool plugged) {
