@@ -95,11 +95,9 @@ void LightProcess::signal(int number) {
 
 bool LightProcess::waitUntilListening() {
     for (int i = 0; i < 1000; ++i) {
-        const int fd = vdev::connectToLight(socketPath().string(), 100).fd;
-        if (fd >= 0) {
-            ::close(fd);
+        // Answering, not only listening: its event loop runs.
+        if (RawClient(socketPath().string()).answers())
             return true;
-        }
         if (::waitpid(pid, nullptr, WNOHANG) == pid) {
             pid = -1;
             return false;

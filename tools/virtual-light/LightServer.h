@@ -26,13 +26,11 @@ public:
     explicit LightServer(vdev::VirtualDevice& device, QObject* parent = nullptr);
     ~LightServer() override;
 
-    // Takes the lock file beside the socket at `path` for the server's life: with another light
-    // holding it, another light runs (alreadyRunning).
-    Start claim(const std::string& path, std::string& error);
-    // Claims `path` unless that is done, and takes the socket; a socket file left by a light
-    // that ended without removing it is replaced. Editors may connect from now on, so the event
-    // loop should be about to run. On destruction the server removes its socket file, and only
-    // if it is still the one it made.
+    // Takes the socket at `path` while holding the lock file beside it for the server's life:
+    // with another light holding it, another light runs. A socket file left by a light that
+    // ended without removing it is replaced. Editors that connect before the event loop runs
+    // wait for it. On destruction the server removes its socket file, and only if it is still
+    // the one it made.
     Start listen(const std::string& path, std::string& error);
 
     // Replies readable 1 ms after their request at the earliest, as over full-speed USB.
@@ -58,6 +56,7 @@ private:
         uint32_t unread = 0;
     };
 
+    Start claim(const std::string& path, std::string& error);
     void acceptClients();
     bool refuseOneClient();
     void pauseAccepting();

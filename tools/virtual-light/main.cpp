@@ -2,7 +2,6 @@
 // device library. It plays what was uploaded to it and keeps its memory between runs.
 //   lumastrand-virtual-light [--usb-timing]
 #include <QApplication>
-#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +36,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "virtual light: no folder for its socket: %s\n", error.c_str());
         return 1;
     }
-    switch (server.claim(path, error)) {
+    // At once: an editor that connects while the light starts up waits for it (and takes it for
+    // unplugged if that takes longer than its timeout), rather than finding no light at all.
+    switch (server.listen(path, error)) {
     case LightServer::Start::alreadyRunning:
         std::fprintf(stderr, "A virtual light is already running (%s).\n", path.c_str());
         return 1;
@@ -61,13 +62,5 @@ int main(int argc, char** argv) {
     QObject::connect(&server, &LightServer::requestHandled, &window, &LightWindow::requestHandled);
     QObject::connect(&window, &LightWindow::pluggedChanged, &server, &LightServer::setPlugged);
     window.show();
-    // Once the window is up and the event loop runs, so that an editor that finds the socket is
-    // answered at once, well within its timeout.
-    QTimer::singleShot(0, &server, [&] {
-        if (server.listen(path, error) != LightServer::Start::ok) {
-            std::fprintf(stderr, "virtual light: %s\n", error.c_str());
-            QCoreApplication::exit(1);
-        }
-    });
     return app.exec();
 }
