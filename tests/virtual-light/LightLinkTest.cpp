@@ -42,6 +42,9 @@ public:
                 ::close(peer.fd);
     }
 
+    // Whether a handle was opened and flooded.
+    bool hasFlooded() const { return flooded; }
+
 private:
     void serve() {
         peers.push_back({listenFd, POLLIN, 0});
@@ -72,6 +75,7 @@ private:
             sendTo(peer.fd, {vdev::MSG_OPEN, 0, 0, 0, 0});
             for (int i = 0; i < flood; ++i)
                 sendTo(peer.fd, Bytes(33, vdev::MSG_INPUT));
+            flooded = true;
         }
         if (message[0] == vdev::MSG_WRITE && message.size() >= 2) {
             const int32_t number = ++writes;
@@ -93,6 +97,7 @@ private:
 
     const int flood;
     const std::chrono::milliseconds firstAckDelay;
+    std::atomic<bool> flooded{false};
     int listenFd = -1;
     std::vector<pollfd> peers;
     std::atomic<bool> stopping{false};
@@ -350,7 +355,7 @@ TEST_F(FloodingLight, ThatIgnoresTheLimitStillLeavesAtMost64ToRead) {
     FakeLight light(socketPath().string(), 1000, std::chrono::milliseconds(0));
     LumaStrand editor;
     ASSERT_EQ(editor.connect(), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the flood is in the socket
+    ASSERT_TRUE(waitFor([&] { return light.hasFlooded(); }));
     EXPECT_EQ(readableReports(), vdev::UNREAD_REPORT_LIMIT);
 }
 
