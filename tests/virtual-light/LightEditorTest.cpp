@@ -2,6 +2,7 @@
 // ./run.sh --virtual-device and lumastrand-virtual-light.
 #include <QApplication>
 #include <QCheckBox>
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <hidapi.h>
@@ -188,6 +189,8 @@ TEST_F(LightEditor, ASecondLightSaysSoAndAStaleSocketIsReplaced) {
     }
     // Killed, the first light leaves its socket file behind with nobody listening.
     const fs::path socket = first->socketPath();
+    first->signal(SIGKILL);
+    first->waitForExit();
     first.reset();
     ASSERT_TRUE(fs::exists(socket));
     LightProcess third(folder.path());

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -48,14 +49,16 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs) {
     return done();
 }
 
-LightProcess::LightProcess(const fs::path& lightFolder, std::vector<std::string> environment)
+LightProcess::LightProcess(const fs::path& lightFolder, std::vector<std::string> environment,
+                           int fileLimit)
     : folder(lightFolder) {
     fs::create_directories(folder / "runtime");
     fs::permissions(folder / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    environment.push_back("XDG_RUNTIME_DIR=" + (folder / "runtime").string());
-    environment.push_back("XDG_STATE_HOME=" + (folder / "state").string());
-    environment.push_back("QT_QPA_PLATFORM=offscreen");
-    environment.push_back("LUMASTRAND_VDEV_MEMORY=");
+    // The later of two settings of a variable wins.
+    environment.insert(environment.begin(),
+                       {"XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
+                        "XDG_STATE_HOME=" + (folder / "state").string(),
+                        "QT_QPA_PLATFORM=offscreen", "LUMASTRAND_VDEV_MEMORY="});
     const std::string errorFile = (folder / "light-stderr.txt").string();
     pid = ::fork();
     if (pid == 0) {
@@ -63,6 +66,9 @@ LightProcess::LightProcess(const fs::path& lightFolder, std::vector<std::string>
             ::putenv(variable.data());
         if (!std::freopen(errorFile.c_str(), "a", stderr))
             ::_exit(126);
+        const rlimit files{rlim_t(fileLimit), rlim_t(fileLimit)};
+        if (fileLimit > 0 && ::setrlimit(RLIMIT_NOFILE, &files) != 0)
+            ::_exit(125);
         const char* program = LIGHT_PROGRAM;
         ::execl(program, program, static_cast<char*>(nullptr));
         ::_exit(127);
@@ -82,13 +88,16 @@ LightProcess::~LightProcess() {
     ::waitpid(pid, nullptr, 0);
 }
 
+void LightProcess::signal(int number) {
+    if (pid > 0)
+        ::kill(pid, number);
+}
+
 bool LightProcess::waitUntilListening() {
     for (int i = 0; i < 1000; ++i) {
-        const int fd = vdev::connectToLight(socketPath().string());
-        if (fd >= 0) {
-            ::close(fd);
+        // Answering, not only listening: its event loop runs.
+        if (RawClient(socketPath().string()).answers())
             return true;
-        }
         if (::waitpid(pid, nullptr, WNOHANG) == pid) {
             pid = -1;
             return false;
@@ -99,15 +108,16 @@ bool LightProcess::waitUntilListening() {
 }
 
 int LightProcess::waitForExit(int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 10) {
+    for (int waited = 0;; waited += 10) {
         int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
+        if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
             pid = -1;
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
+        if (waited >= timeoutMs)
+            return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return -1;
 }
 
 fs::path LightProcess::socketPath() const {
@@ -123,6 +133,52 @@ std::string LightProcess::errorOutput() const {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+ClientRun runClient(const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment, int timeoutMs) {
+    const auto start = std::chrono::steady_clock::now();
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        for (const std::string& variable : environment)
+            ::putenv(const_cast<char*>(variable.c_str()));
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    ClientRun run;
+    int status = 0;
+    bool ended = false;
+    while (!ended &&
+           std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    run.elapsedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count());
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, size_t(n));
+    ::close(pipeFds[0]);
+    if (ended && WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
+    return run;
 }
 
 ThreadedLight::ThreadedLight(const std::string& socketPath)

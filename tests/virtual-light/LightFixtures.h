@@ -1,15 +1,87 @@
 #pragma once
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <unistd.h>
 #include <vector>
 
 #include "LightServerThread.h"
+#include "LightSocket.h"
 #include "LightWindow.h"
 #include "VirtualDevice.h"
+
+using Bytes = std::vector<uint8_t>;
+
+// A peer on the light's socket that speaks its messages by hand.
+class RawClient {
+public:
+    explicit RawClient(const std::string& path) : fd(vdev::connectToLight(path, 1000).fd) {}
+    ~RawClient() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool connected() const { return fd >= 0; }
+    // Whether the light answers "plugged in?" (without failing the test when it does not).
+    bool answers() {
+        const uint8_t question = vdev::MSG_PLUGGED;
+        if (::send(fd, &question, 1, MSG_NOSIGNAL) != 1)
+            return false;
+        const Bytes answer = receive();
+        return answer.size() == 2 && answer[0] == vdev::MSG_PLUGGED;
+    }
+    void send(const Bytes& message) {
+        ASSERT_EQ(::send(fd, message.data(), message.size(), MSG_NOSIGNAL),
+                  ssize_t(message.size()));
+    }
+    // The next message, or nothing when none comes within the time (the light runs on its own
+    // thread, so this may block).
+    Bytes receive(int timeoutMs = 2000) {
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, timeoutMs) != 1)
+            return {};
+        Bytes message(2048);
+        const ssize_t n = ::recv(fd, message.data(), message.size(), 0);
+        message.resize(n > 0 ? size_t(n) : 0);
+        return message;
+    }
+    // Whether the light closed the connection (rather than just not answering).
+    bool closedByLight(int timeoutMs = 2000) {
+        pollfd waiting{fd, POLLIN, 0};
+        uint8_t byte;
+        return ::poll(&waiting, 1, timeoutMs) == 1 && ::recv(fd, &byte, 1, 0) == 0;
+    }
+    // A write of `report` (report ID first) and its acknowledgement's result.
+    int32_t write(const Bytes& report) {
+        Bytes message{vdev::MSG_WRITE};
+        message.insert(message.end(), report.begin(), report.end());
+        send(message);
+        const Bytes answer = receive();
+        int32_t result = -2;
+        if (answer.size() >= 9 && answer[0] == vdev::MSG_WRITTEN)
+            std::memcpy(&result, answer.data() + 1, sizeof result);
+        return result;
+    }
+    Bytes reply() {
+        const Bytes message = receive();
+        return message.empty() || message[0] != vdev::MSG_INPUT
+                   ? Bytes{}
+                   : Bytes(message.begin() + 1, message.end());
+    }
+    void open() {
+        send({vdev::MSG_OPEN});
+        EXPECT_EQ(receive(), (Bytes{vdev::MSG_OPEN, 0, 0, 0, 0}));
+    }
+
+private:
+    int fd;
+};
 
 // A folder of its own for each test, removed with everything in it.
 class TemporaryFolder {
@@ -38,12 +110,16 @@ private:
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
 
 // The light program in a child process, with its socket and memory in `folder` (runtime/ and
-// state/). Killed when the object goes.
+// state/); `extraEnvironment` may override those. Ended with SIGTERM (SIGKILL if it does not end)
+// when the object goes. `fileLimit`, when not 0, is the number of file descriptors it may have
+// open.
 class LightProcess {
 public:
     explicit LightProcess(const std::filesystem::path& folder,
-                          std::vector<std::string> extraEnvironment = {});
+                          std::vector<std::string> extraEnvironment = {}, int fileLimit = 0);
     ~LightProcess();
+
+    void signal(int number);
 
     // Waits, up to a bound, until the light answers on its socket.
     bool waitUntilListening();
@@ -57,6 +133,15 @@ private:
     std::filesystem::path folder;
     pid_t pid = -1;
 };
+
+// A program run to its end within `timeoutMs` (killed after it), with extra environment variables.
+struct ClientRun {
+    int exitCode = -1; // -1 when it did not end by itself in time
+    std::string output;
+    int elapsedMs = 0;
+};
+ClientRun runClient(const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment, int timeoutMs = 10000);
 
 // The light in this process: the socket served on a thread of its own (as the editor, on the
 // main thread, waits for its replies) and the window on the main thread.

@@ -11,63 +11,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-class RawClient {
-public:
-    explicit RawClient(const std::string& path) : fd(vdev::connectToLight(path)) {}
-    ~RawClient() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    bool connected() const { return fd >= 0; }
-    void send(const Bytes& message) {
-        ASSERT_EQ(::send(fd, message.data(), message.size(), MSG_NOSIGNAL),
-                  ssize_t(message.size()));
-    }
-    // The next message, or nothing when none comes within the time (the light runs on its own
-    // thread, so this may block).
-    Bytes receive(int timeoutMs = 2000) {
-        pollfd waiting{fd, POLLIN, 0};
-        if (::poll(&waiting, 1, timeoutMs) != 1)
-            return {};
-        Bytes message(2048);
-        const ssize_t n = ::recv(fd, message.data(), message.size(), 0);
-        message.resize(n > 0 ? size_t(n) : 0);
-        return message;
-    }
-    // Whether the light closed the connection (rather than just not answering).
-    bool closedByLight(int timeoutMs = 2000) {
-        pollfd waiting{fd, POLLIN, 0};
-        uint8_t byte;
-        return ::poll(&waiting, 1, timeoutMs) == 1 && ::recv(fd, &byte, 1, 0) == 0;
-    }
-    // A write of `report` (report ID first) and its acknowledgement's result.
-    int32_t write(const Bytes& report) {
-        Bytes message{vdev::MSG_WRITE};
-        message.insert(message.end(), report.begin(), report.end());
-        send(message);
-        const Bytes answer = receive();
-        int32_t result = -2;
-        if (answer.size() >= 9 && answer[0] == vdev::MSG_WRITTEN)
-            std::memcpy(&result, answer.data() + 1, sizeof result);
-        return result;
-    }
-    Bytes reply() {
-        const Bytes message = receive();
-        return message.empty() || message[0] != vdev::MSG_INPUT
-                   ? Bytes{}
-                   : Bytes(message.begin() + 1, message.end());
-    }
-    void open() {
-        send({vdev::MSG_OPEN});
-        EXPECT_EQ(receive(), (Bytes{vdev::MSG_OPEN, 0, 0, 0, 0}));
-    }
-
-private:
-    int fd;
-};
-
 Bytes request(std::initializer_list<uint8_t> leading) {
     Bytes report(33, 0);
     std::copy(leading.begin(), leading.end(), report.begin() + 1);

@@ -21,6 +21,33 @@ QColor lampColour(const QImage& image, int led, QSize size) {
     return image.pixelColor(lampRect(led, size).center());
 }
 
+QStringList labelTexts(const LightWindow& window) {
+    QStringList texts;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
+// Slot 0 fades all LEDs to full red over 1 s and holds it for 0.1 s.
+vdev::SlotValues redSlot() {
+    vdev::SlotValues red{};
+    for (int led = 0; led < 8; ++led)
+        red[led] = 15;
+    red[24] = 1;
+    red[25] = 4;
+    return red;
+}
+
+// The lamps as drawn: every LED's colour in the window's picture.
+std::vector<QColor> drawnLamps(const LightWindow& window) {
+    QApplication::processEvents();
+    const QImage image = window.lampRow()->grab().toImage();
+    std::vector<QColor> colours;
+    for (int led = 0; led < 8; ++led)
+        colours.push_back(lampColour(image, led, window.lampRow()->size()));
+    return colours;
+}
+
 TEST(LightWindow, AStoppedLightShowsThePreviewedColoursOnItsLamps) {
     vdev::VirtualDevice device;
     LightWindow window(device, fixedTime);
@@ -57,17 +84,18 @@ TEST(LightWindow, AStoppedLightShowsThePreviewedColoursOnItsLamps) {
     for (const QLabel* label : labels)
         texts << label->text();
     EXPECT_TRUE(texts.contains("Stopped")) << texts.join(", ").toStdString();
+    EXPECT_TRUE(texts.contains("Live colours")) << texts.join(", ").toStdString();
     EXPECT_TRUE(texts.contains("Active slots 1")) << texts.join(", ").toStdString();
+
+    // Playing, the sequence's frames paint over them.
+    sendToModel(device, {CMD_PLAY});
+    window.requestHandled(CMD_PLAY);
+    EXPECT_TRUE(labelTexts(window).contains("Slot 0"));
 }
 
 TEST(LightWindow, PlaysAtPowerOnWhenItWasPlayingAndFollowsPlayAndStop) {
     vdev::VirtualDevice device;
-    vdev::SlotValues red{};
-    for (int led = 0; led < 8; ++led)
-        red[led] = 15;
-    red[24] = 1;
-    red[25] = 4; // a 1 s fade
-    device.setSlot(0, red);
+    device.setSlot(0, redSlot());
     device.setPlaying(true);
 
     vlight::Milliseconds now(0);
@@ -88,5 +116,42 @@ TEST(LightWindow, PlaysAtPowerOnWhenItWasPlayingAndFollowsPlayAndStop) {
     window.refresh();
     EXPECT_EQ(window.lampRow()->lamps()[0], 128 + (255 - 128 + 1) / 2);
 }
+
+// Unplugged, the light is dark and its clock stands still; plugged in again it starts as at
+// power-on: from slot 0 (fading up from dark) when it was playing, else dark.
+class Unplugging : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Unplugging, GoesDarkAndPluggingInIsAPowerOn) {
+    const bool playing = GetParam();
+    vdev::VirtualDevice device;
+    device.setSlot(0, redSlot());
+    device.setPlaying(playing);
+    vlight::Milliseconds now(0);
+    LightWindow window(device, [&now] { return now; });
+    window.show();
+    now = vlight::Milliseconds(1050); // slot 0 fully red while playing
+    window.refresh();
+    const QColor dark(0, 0, 0);
+    const QColor red(255, 0, 0);
+    EXPECT_EQ(drawnLamps(window)[0], playing ? red : dark);
+
+    window.pluggedBox()->click();
+    for (const vlight::Milliseconds later :
+         {vlight::Milliseconds(1100), vlight::Milliseconds(30000)}) {
+        now = later;
+        window.refresh();
+        EXPECT_EQ(drawnLamps(window), std::vector<QColor>(8, dark));
+        EXPECT_TRUE(labelTexts(window).contains("Unplugged"));
+    }
+
+    window.pluggedBox()->click();
+    now = vlight::Milliseconds(30500); // half way through slot 0's fade from dark
+    window.refresh();
+    EXPECT_EQ(drawnLamps(window)[7], playing ? QColor(128, 0, 0) : dark);
+    EXPECT_TRUE(labelTexts(window).contains(playing ? "Slot 0" : "Stopped"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LightWindow, Unplugging, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Playing" : "Stopped"; });
 
 } // namespace

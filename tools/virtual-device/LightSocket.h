@@ -14,16 +14,36 @@ enum LightMessage : uint8_t {
     MSG_WRITE = 'W',   // editor -> light: 'W', the bytes hid_write got (report ID first)
     MSG_WRITTEN = 'A', // light -> editor: 'A', int32 result, int32 errno, error text (wchar_t)
     MSG_INPUT = 'I',   // light -> editor: 'I', one input report
+    MSG_TAKEN = 'R',   // editor -> light: 'R', uint32 input reports taken off the socket since
+                       // the last 'R' (read, or dropped because the editor's queue was full)
 };
 
+// Input reports a handle holds unread at most, counting those still in the socket, as hidraw
+// buffers at most 64 per open handle; newer ones are dropped while that many wait.
+constexpr int UNREAD_REPORT_LIMIT = 64;
+
 // The folder of the socket: $XDG_RUNTIME_DIR, else a folder of the user's own in the temporary
-// folder, made with mode 0700. Empty, with `error` set, when that folder belongs to someone else
-// or others may enter it.
+// folder, made with mode 0700. Empty, with `error` saying why, when that folder is not a folder,
+// is a symbolic link, belongs to someone else or has a mode other than 0700.
 std::string lightSocketFolder(std::string& error);
 // lightSocketFolder()/lumastrand-light.sock, or empty with `error` set.
 std::string lightSocketPath(std::string& error);
+// The lock file that a running light holds, beside its socket.
+std::string lightLockPath(const std::string& socketPath);
 
-// A connected, close-on-exec socket to the light at `path`, or -1 when none listens there.
-int connectToLight(const std::string& path);
+enum class Reach {
+    connected,
+    absent,       // no socket file, or nobody listens on it: no light runs
+    unresponsive, // a light is there but took no connection in time, or it may not be used
+};
+
+struct LightLink {
+    int fd = -1; // non-blocking and close-on-exec; -1 unless connected
+    Reach reach = Reach::absent;
+};
+
+// Connects to the light at `path`, waiting at most `timeoutMs` for a light whose queue of
+// waiting connections is full.
+LightLink connectToLight(const std::string& path, int timeoutMs);
 
 } // namespace vdev

@@ -1,8 +1,11 @@
 #include "LightServer.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -16,6 +19,8 @@ namespace {
 constexpr size_t LARGEST_MESSAGE = 1024;
 // Plenty for one report and its reply; more from one peer at once is a flood.
 constexpr int MESSAGES_PER_WAKE = 64;
+// How long a light that could not accept a connection waits before it tries again.
+constexpr int ACCEPT_PAUSE_MS = 100;
 
 void appendInt(std::vector<uint8_t>& message, int32_t value) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
@@ -32,7 +37,7 @@ sockaddr_un addressOf(const std::string& path) {
 } // namespace
 
 LightServer::LightServer(vdev::VirtualDevice& device, QObject* parent)
-    : QObject(parent), device(device) {}
+    : QObject(parent), device(device), spareFd(::open("/dev/null", O_RDONLY | O_CLOEXEC)) {}
 
 LightServer::~LightServer() {
     while (!clients.empty())
@@ -40,20 +45,46 @@ LightServer::~LightServer() {
     if (listenFd >= 0) {
         listenNotifier.reset();
         ::close(listenFd);
-        ::unlink(socketPath.c_str());
+        // Another light may have taken the name since (after someone removed this socket).
+        struct stat info {};
+        if (::lstat(socketPath.c_str(), &info) == 0 && info.st_dev == socketDevice &&
+            info.st_ino == socketInode)
+            ::unlink(socketPath.c_str());
     }
+    if (lockFd >= 0)
+        ::close(lockFd); // after the unlink, so that no other light takes over in between
+    if (spareFd >= 0)
+        ::close(spareFd);
+}
+
+LightServer::Start LightServer::claim(const std::string& path, std::string& error) {
+    if (path.empty() || path.size() >= sizeof(sockaddr_un::sun_path)) {
+        error = path.empty() ? "no socket path" : path + ": the socket path is too long";
+        return Start::failed;
+    }
+    if (lockFd >= 0)
+        return Start::ok;
+    const std::string lockPath = vdev::lightLockPath(path);
+    lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lockFd < 0) {
+        error = lockPath + ": " + std::strerror(errno);
+        return Start::failed;
+    }
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        error = lockPath + ": " + std::strerror(errno);
+        ::close(lockFd);
+        lockFd = -1;
+        return taken ? Start::alreadyRunning : Start::failed;
+    }
+    return Start::ok;
 }
 
 LightServer::Start LightServer::listen(const std::string& path, std::string& error) {
-    if (path.empty() || path.size() >= sizeof(sockaddr_un::sun_path)) {
-        error = "no usable socket path";
-        return Start::failed;
-    }
-    if (const int live = vdev::connectToLight(path); live >= 0) {
-        ::close(live);
-        return Start::alreadyRunning;
-    }
-    // Only a socket file is removed, never whatever else someone put under that name.
+    if (const Start claimed = claim(path, error); claimed != Start::ok)
+        return claimed;
+    // With the lock held no other light runs: a socket file here was left behind. Only a socket
+    // file is removed, never whatever else someone put under that name.
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
         if (!S_ISSOCK(info.st_mode)) {
@@ -66,19 +97,19 @@ LightServer::Start LightServer::listen(const std::string& path, std::string& err
     const sockaddr_un address = addressOf(path);
     if (listenFd < 0 ||
         ::bind(listenFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd, 16) != 0) {
-        // Two lights started at once: the other one bound first.
-        const bool taken = errno == EADDRINUSE;
+        ::listen(listenFd, 16) != 0 || ::lstat(path.c_str(), &info) != 0) {
         error = path + ": " + std::strerror(errno);
         if (listenFd >= 0)
             ::close(listenFd);
         listenFd = -1;
-        return taken ? Start::alreadyRunning : Start::failed;
+        return Start::failed;
     }
     socketPath = path;
+    socketDevice = info.st_dev;
+    socketInode = info.st_ino;
     listenNotifier = std::make_unique<QSocketNotifier>(listenFd, QSocketNotifier::Read);
     connect(listenNotifier.get(), &QSocketNotifier::activated, this, [this] { acceptClients(); });
-    return Start::listening;
+    return Start::ok;
 }
 
 void LightServer::setPlugged(bool plugged) {
@@ -88,11 +119,35 @@ void LightServer::setPlugged(bool plugged) {
             drop(clients.begin()->first);
 }
 
+void LightServer::sendInputReport(const std::vector<uint8_t>& report) {
+    std::vector<uint8_t> message{vdev::MSG_INPUT};
+    message.insert(message.end(), report.begin(), report.end());
+    std::vector<int> opened;
+    for (const auto& [id, client] : clients)
+        if (client.opened)
+            opened.push_back(id);
+    for (const int id : opened)
+        sendInput(id, {message});
+}
+
 void LightServer::acceptClients() {
     while (true) {
         const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
-            return;
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                return;
+            // Out of file descriptors the connection would stay queued and wake us at once,
+            // again and again; it is refused instead.
+            if ((errno == EMFILE || errno == ENFILE) && refuseOneClient())
+                continue;
+            return pauseAccepting();
+        }
+        if (clients.size() >= CLIENT_LIMIT) {
+            ::close(fd); // the editor sees the light refuse it, at once
+            continue;
+        }
         const int id = nextClient++;
         Client& client = clients[id];
         client.fd = fd;
@@ -100,6 +155,26 @@ void LightServer::acceptClients() {
         connect(client.notifier.get(), &QSocketNotifier::activated, this,
                 [this, id] { readClient(id); });
     }
+}
+
+// Frees the spare descriptor for as long as it takes to accept one connection and close it.
+bool LightServer::refuseOneClient() {
+    if (spareFd < 0)
+        return false;
+    ::close(spareFd);
+    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return fd >= 0;
+}
+
+void LightServer::pauseAccepting() {
+    listenNotifier->setEnabled(false);
+    QTimer::singleShot(ACCEPT_PAUSE_MS, this, [this] {
+        if (listenNotifier)
+            listenNotifier->setEnabled(true);
+    });
 }
 
 void LightServer::readClient(int id) {
@@ -133,6 +208,13 @@ void LightServer::handle(int id, const uint8_t* message, size_t length) {
         send(id, answer);
         break;
     }
+    case vdev::MSG_TAKEN: {
+        uint32_t taken = 0;
+        if (length >= 1 + sizeof taken)
+            std::memcpy(&taken, message + 1, sizeof taken);
+        client.unread -= std::min(client.unread, taken);
+        break;
+    }
     case vdev::MSG_WRITE: {
         // A handle that was never opened is one of a light that has been unplugged since.
         const vdev::Transfer written =
@@ -154,9 +236,9 @@ void LightServer::handle(int id, const uint8_t* message, size_t length) {
         if (!send(id, answer))
             break;
         if (usbTiming)
-            QTimer::singleShot(1, this, [this, id, replies] { sendReplies(id, replies); });
+            QTimer::singleShot(1, this, [this, id, replies] { sendInput(id, replies); });
         else
-            sendReplies(id, replies);
+            sendInput(id, replies);
         break;
     }
     default:
@@ -176,10 +258,18 @@ std::vector<std::vector<uint8_t>> LightServer::takeReplies(uint64_t plug) {
     return replies;
 }
 
-void LightServer::sendReplies(int id, const std::vector<std::vector<uint8_t>>& replies) {
-    for (const auto& reply : replies)
-        if (!send(id, reply))
+// Like hidraw's buffer, a handle with UNREAD_REPORT_LIMIT reports unread drops new ones.
+void LightServer::sendInput(int id, const std::vector<std::vector<uint8_t>>& reports) {
+    for (const auto& report : reports) {
+        const auto found = clients.find(id);
+        if (found == clients.end())
             return;
+        if (found->second.unread >= uint32_t(vdev::UNREAD_REPORT_LIMIT))
+            continue;
+        if (!send(id, report))
+            return;
+        ++clients.at(id).unread;
+    }
 }
 
 bool LightServer::send(int id, const std::vector<uint8_t>& message) {

@@ -8,7 +8,7 @@ LightServerThread::LightServerThread(vdev::VirtualDevice& device, const std::str
         lightServer,
         [this, socketPath] {
             std::string error;
-            isListening = lightServer->listen(socketPath, error) == LightServer::Start::listening;
+            isListening = lightServer->listen(socketPath, error) == LightServer::Start::ok;
         },
         Qt::BlockingQueuedConnection);
 }

@@ -37,17 +37,29 @@ LightWindow::LightWindow(vdev::VirtualDevice& device, Clock clock, QWidget* pare
 
     plugged->setChecked(device.present());
     connect(plugged, &QCheckBox::toggled, this, &LightWindow::pluggedChanged);
+    connect(plugged, &QCheckBox::toggled, this, &LightWindow::setPowered);
 
-    // After power-on the light goes on with what it did when it was last unplugged.
-    if (device.playing())
-        player.play(now(), device.storedState());
     frameTimer.setInterval(FRAME_INTERVAL_MS);
     connect(&frameTimer, &QTimer::timeout, this, &LightWindow::refresh);
-    frameTimer.start();
+    setPowered(device.present());
+}
+
+// The light draws its power from the USB plug: unplugged it goes dark and its clock stops;
+// plugged in it goes on with what it did when it was last unplugged, from slot 0.
+void LightWindow::setPowered(bool on) {
+    if (on) {
+        player.powerOn(now(), device.storedState());
+        frameTimer.start();
+    } else {
+        player.powerOff();
+        frameTimer.stop();
+    }
     refresh();
 }
 
 void LightWindow::requestHandled(uint8_t command) {
+    if (!player.powered())
+        return; // sent just before the plug was pulled
     const vdev::StoredState memory = device.storedState();
     switch (command) {
     case CMD_PLAY:
@@ -69,8 +81,10 @@ void LightWindow::refresh() {
     const vdev::StoredState memory = device.storedState();
     const vlight::Frame frame = player.frame(now(), memory);
     lamps->setLamps(frame.lamps);
-    stateLabel->setText(player.playing() ? "Playing" : "Stopped");
-    slotLabel->setText(frame.slot < 0 ? "Slot -" : QString("Slot %1").arg(frame.slot));
+    stateLabel->setText(!player.powered() ? "Unplugged" : player.playing() ? "Playing" : "Stopped");
+    slotLabel->setText(frame.live       ? QString("Live colours")
+                       : frame.slot < 0 ? QString("Slot -")
+                                        : QString("Slot %1").arg(frame.slot));
     countLabel->setText(QString("Active slots %1").arg(memory.count));
 }
 

@@ -29,6 +29,8 @@ public Q_SLOTS:
     void requestHandled(uint8_t command);
     // Draws the lamps and labels for the current time.
     void refresh();
+    // Follows the "Plugged in" box: dark and still without power, a power-on with it.
+    void setPowered(bool on);
 
 Q_SIGNALS:
     void pluggedChanged(bool plugged);

@@ -88,7 +88,21 @@ void Player::stop(Milliseconds now, const vdev::StoredState& memory) {
 
 // While the sequence plays, its next frame paints over the colours at once, as on the light.
 void Player::show(const Lamps& lamps) {
-    held.lamps = lamps;
+    held = {lamps, -1, true};
+}
+
+void Player::powerOff() {
+    isPowered = false;
+    isPlaying = false;
+    held = {};
+}
+
+void Player::powerOn(Milliseconds now, const vdev::StoredState& memory) {
+    isPowered = true;
+    isPlaying = false;
+    held = {};
+    if (memory.playing)
+        play(now, memory);
 }
 
 Frame Player::frame(Milliseconds now, const vdev::StoredState& memory) const {

@@ -2,6 +2,7 @@
 // device library. It plays what was uploaded to it and keeps its memory between runs.
 //   lumastrand-virtual-light [--usb-timing]
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "LightSocket.h"
 #include "LightWindow.h"
 #include "PersistentMemory.h"
+#include "QuitOnSignals.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -23,10 +25,19 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Ended by a signal the light goes as when its window closes: memory kept, socket removed.
+    QuitOnSignals quitOnSignals({SIGTERM, SIGINT, SIGHUP});
+
     vdev::VirtualDevice device;
     LightServer server(device);
     std::string error;
     const std::string path = vdev::lightSocketPath(error);
+    if (path.empty()) {
+        std::fprintf(stderr, "virtual light: no folder for its socket: %s\n", error.c_str());
+        return 1;
+    }
+    // At once: an editor that connects while the light starts up waits for it (and takes it for
+    // unplugged if that takes longer than its timeout), rather than finding no light at all.
     switch (server.listen(path, error)) {
     case LightServer::Start::alreadyRunning:
         std::fprintf(stderr, "A virtual light is already running (%s).\n", path.c_str());
@@ -34,7 +45,7 @@ int main(int argc, char** argv) {
     case LightServer::Start::failed:
         std::fprintf(stderr, "virtual light: %s\n", error.c_str());
         return 1;
-    case LightServer::Start::listening:
+    case LightServer::Start::ok:
         break;
     }
     server.setUsbTiming(usbTiming);
