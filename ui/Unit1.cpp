@@ -2,6 +2,7 @@
 
 #include "ChannelScrollBar.h"
 #include "EditorFont.h"
+#include "FileNameEncoding.h"
 #include "FormWheelRouter.h"
 #include "GridGeometry.h"
 #include "GridPainter.h"
@@ -92,7 +93,11 @@ void TForm1::init() {
 
     fileName.clear();
     currentSlot = 0;
-    resize(CLIENT_WIDTH, CLIENT_HEIGHT + MainMenu1->sizeHint().height());
+    // The window's layout gives the menu bar its height for the window's width, which some
+    // styles make a pixel more than its size hint.
+    const int menuHeight = MainMenu1->hasHeightForWidth() ? MainMenu1->heightForWidth(CLIENT_WIDTH)
+                                                          : MainMenu1->sizeHint().height();
+    resize(CLIENT_WIDTH, CLIENT_HEIGHT + menuHeight);
 }
 
 QWidget* TForm1::createClientArea() {
@@ -229,7 +234,7 @@ void TForm1::connectHandlers() {
 void TForm1::updateCaption() {
     QString caption = QString::fromLatin1(CAPTION);
     if (!fileName.empty())
-        caption += QStringLiteral(" (") + QString::fromLocal8Bit(fileName) + QStringLiteral(")");
+        caption += QStringLiteral(" (") + fromModelFileName(fileName) + QStringLiteral(")");
     setWindowTitle(caption);
 }
 
