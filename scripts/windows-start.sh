@@ -16,7 +16,7 @@ trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 
 window=
 for _ in $(seq 1 120); do
-    window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$caption" | awk '{print $1}' | head -n 1)
+    window=$(xwininfo -root -tree 2>/dev/null | awk -v caption="\"$caption" "index(\$0, caption) { print \$1; exit }")
     [ -n "$window" ] && break
     if ! kill -0 "$editor" 2>/dev/null; then
         echo "windows-start.sh: lumastrand.exe ended before showing its window" >&2

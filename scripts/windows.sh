@@ -143,10 +143,11 @@ cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/gcc-runtime.txt"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licenses/mingw-w64-winpthreads.txt"
 find "$stage" -name '*.exe' -o -name '*.dll' | xargs $mingw-strip --strip-unneeded
 
-# Every DLL a program or plugin imports is in the zip or comes with Windows.
+# Every DLL a program or plugin imports is in the zip or comes with Windows (api-ms-win-* are
+# API sets, which Windows' loader maps to its own DLLs).
 missing=$(for file in $(find "$stage" -name '*.exe' -o -name '*.dll'); do
     $mingw-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'
-done | sort -u | while read -r dll; do
+done | sort -u | grep -v '^api-ms-win-' | while read -r dll; do
     if [ ! -f "$stage/$dll" ] && [ ! -f "$WINEPREFIX/drive_c/windows/system32/${dll,,}" ]; then
         echo "$dll"
     fi

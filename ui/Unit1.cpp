@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -93,11 +94,11 @@ void TForm1::init() {
 
     fileName.clear();
     currentSlot = 0;
-    // The window's layout gives the menu bar its height for the window's width, which some
-    // styles make a pixel more than its size hint.
-    const int menuHeight = MainMenu1->hasHeightForWidth() ? MainMenu1->heightForWidth(CLIENT_WIDTH)
-                                                          : MainMenu1->sizeHint().height();
-    resize(CLIENT_WIDTH, CLIENT_HEIGHT + menuHeight);
+    // The menu bar gets the height the window's layout gives it at this width, which some
+    // styles make a pixel more than its size hint; the client area is what stays fixed.
+    resize(CLIENT_WIDTH, CLIENT_HEIGHT);
+    layout()->activate();
+    resize(CLIENT_WIDTH, CLIENT_HEIGHT + MainMenu1->height());
 }
 
 QWidget* TForm1::createClientArea() {
