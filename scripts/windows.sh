@@ -94,10 +94,12 @@ cmake --build "$out/project" -j "$jobs"
 export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 wine=/usr/lib/wine/wine64
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+if [ ! -f "$WINEPREFIX/.created" ]; then
     echo "Creating the Wine prefix"
+    rm -rf "$WINEPREFIX"
     "$wine" wineboot --init >/dev/null 2>&1
     /usr/lib/wine/wineserver -w
+    touch "$WINEPREFIX/.created"
 fi
 windows_path() { echo "Z:${1//\//\\}"; }
 WINEPATH="$(windows_path "$qt/bin");$(windows_path "$gcc_runtime");$(windows_path "/usr/$mingw/lib")"
