@@ -12,7 +12,7 @@ caption="USB LumaStrand - Sequence Creator"
 unset WINEPATH
 /usr/lib/wine/wine64 "$folder/lumastrand.exe" >/dev/null 2>&1 &
 editor=$!
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+trap 'kill "$editor" 2>/dev/null; /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 
 window=
 for _ in $(seq 1 120); do
