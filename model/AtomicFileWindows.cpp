@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "Utf8Path.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -63,10 +64,15 @@ bool writeAll(HANDLE file, std::string_view bytes) {
 } // namespace
 
 // ReplaceFileW keeps the old file's attributes, ACLs and alternate streams; a read-only file is
-// refused, as writing it directly would be.
+// refused, as writing it directly would be. It refuses a relative name (Wine at least), so the
+// target is made absolute first.
 bool writeFileAtomically(const std::string& path, std::string_view bytes) {
-    fs::path target(path);
-    if (!resolveLinks(target))
+    const std::optional<fs::path> named = pathFromUtf8(path);
+    if (!named)
+        return false;
+    std::error_code error;
+    fs::path target = fs::absolute(*named, error);
+    if (error || !resolveLinks(target))
         return false;
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;

@@ -10,7 +10,8 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <filesystem>
+#include "Utf8Path.h"
+
 #include <windows.h>
 #else
 #include "UniqueFd.h"
@@ -43,7 +44,10 @@ private:
 
 // Not inherited by child processes; a folder does not open without backup semantics.
 std::unique_ptr<FileHandle> openRegular(const std::string& path) {
-    const HANDLE handle = ::CreateFileW(std::filesystem::path(path).c_str(), GENERIC_READ,
+    const std::optional<std::filesystem::path> named = pathFromUtf8(path);
+    if (!named)
+        return nullptr;
+    const HANDLE handle = ::CreateFileW(named->c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)

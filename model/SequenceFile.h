@@ -6,6 +6,7 @@
 #include <string>
 
 // Sequence files (".lsSeq"): a two-line header, "Active Slots: N", 76 slot lines, an empty line.
+// File names are in the system's encoding on POSIX systems and in UTF-8 on Windows.
 
 enum class LoadResult { ok, openFailed, badActiveSlots };
 

@@ -3,6 +3,8 @@
 # repeated runs stay fast.
 #   scripts/setup.sh          what building and running the editor needs (./run.sh)
 #   scripts/setup.sh --test   that, and the test, fuzz and packaging tools (./test.sh)
+#   scripts/setup.sh --windows  the MinGW-w64 cross compiler, Wine and what the Windows build
+#                               and its zip need (scripts/windows.sh)
 set -euo pipefail
 
 PACKAGES=(
@@ -15,11 +17,20 @@ TEST_PACKAGES=(
     clang libclang-rt-14-dev clang-format
     xvfb xauth desktop-file-utils appstream dpkg-dev file librsvg2-bin lintian
 )
+# Qt for MinGW and hidapi's source are not Debian packages; scripts/windows.sh takes them from
+# ../shared/windows; Qt's host tools (moc, rcc) are Debian's. The -posix compiler, because Qt
+# needs its threads. X tools to see the zip's editor start under Wine and take its picture.
+WINDOWS_PACKAGES=(
+    cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest
+    xz-utils zip unzip xvfb xauth x11-utils x11-apps netpbm qt6-base-dev
+)
 
 if [ "${1:-}" = "--test" ]; then
     PACKAGES+=("${TEST_PACKAGES[@]}")
+elif [ "${1:-}" = "--windows" ]; then
+    PACKAGES=("${WINDOWS_PACKAGES[@]}")
 elif [ $# -gt 0 ]; then
-    echo "usage: $0 [--test]" >&2
+    echo "usage: $0 [--test | --windows]" >&2
     exit 2
 fi
 

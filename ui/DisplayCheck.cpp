@@ -8,7 +8,7 @@ const char* const NO_DISPLAY_MESSAGE =
 
 namespace {
 
-bool isSet(const char* name) {
+[[maybe_unused]] bool isSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
 }

@@ -2,6 +2,7 @@
 
 #include "ChannelScrollBar.h"
 #include "EditorFont.h"
+#include "FileNameEncoding.h"
 #include "FormWheelRouter.h"
 #include "GridGeometry.h"
 #include "GridPainter.h"
@@ -16,6 +17,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -92,7 +94,11 @@ void TForm1::init() {
 
     fileName.clear();
     currentSlot = 0;
-    resize(CLIENT_WIDTH, CLIENT_HEIGHT + MainMenu1->sizeHint().height());
+    // The menu bar gets the height the window's layout gives it at this width, which some
+    // styles make a pixel more than its size hint; the client area is what stays fixed.
+    resize(CLIENT_WIDTH, CLIENT_HEIGHT);
+    layout()->activate();
+    resize(CLIENT_WIDTH, CLIENT_HEIGHT + MainMenu1->height());
 }
 
 QWidget* TForm1::createClientArea() {
@@ -229,7 +235,7 @@ void TForm1::connectHandlers() {
 void TForm1::updateCaption() {
     QString caption = QString::fromLatin1(CAPTION);
     if (!fileName.empty())
-        caption += QStringLiteral(" (") + QString::fromLocal8Bit(fileName) + QStringLiteral(")");
+        caption += QStringLiteral(" (") + fromModelFileName(fileName) + QStringLiteral(")");
     setWindowTitle(caption);
 }
 

@@ -1,10 +1,11 @@
 #include "Unit1.h"
 
+#include "FileNameEncoding.h"
 #include "SequenceFile.h"
 #include "Sequencetable.h"
+#include "Utf8Path.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <filesystem>
@@ -20,24 +21,28 @@ int showBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
     return box.exec();
 }
 
-// The chosen file as a path in the system's encoding, or nothing when the dialog was cancelled.
+// The chosen file as the model's name of it, or nothing when the dialog was cancelled.
 std::optional<std::string> chooseFile(QFileDialog* dialog) {
     if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog->selectedFiles();
     if (files.isEmpty() || files.first().isEmpty())
         return std::nullopt;
-    return QFile::encodeName(files.first()).toStdString();
+    return toModelFileName(files.first());
 }
 
 bool fileExists(const std::string& path) {
     std::error_code error;
+#ifdef Q_OS_WIN
+    const std::optional<std::filesystem::path> name = pathFromUtf8(path);
+    return name && std::filesystem::exists(*name, error);
+#else
     return std::filesystem::exists(path, error);
+#endif
 }
 
 QString saveFailedText(const std::string& path) {
-    return "Error saving file " +
-           QFile::decodeName(QByteArray::fromStdString(withSequenceExtension(path))) + "!";
+    return "Error saving file " + fromModelFileName(withSequenceExtension(path)) + "!";
 }
 
 } // namespace

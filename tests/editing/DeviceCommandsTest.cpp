@@ -114,9 +114,17 @@ TEST_P(UnopenableDeviceTest, ConnectSaysWhyOnlyWhenAListedLightWouldNotOpen) {
         const ModalDriver::Seen& box = driver.seen()[0];
         EXPECT_EQ(box.title, "Error!");
         EXPECT_EQ(box.buttons, QMessageBox::Ok);
-        for (const char* part : {"found but could not be opened", "Permission denied",
-                                 "/dev/hidrawN", "70-lumastrand.rules", "/etc/udev/rules.d/",
-                                 "udevadm control --reload && sudo udevadm trigger"})
+        // On Linux the usual cause is the missing udev rule, and the box says how to install it.
+#ifdef Q_OS_LINUX
+        const std::vector<const char*> hint{"/dev/hidrawN", "70-lumastrand.rules",
+                                            "/etc/udev/rules.d/",
+                                            "udevadm control --reload && sudo udevadm trigger"};
+#else
+        const std::vector<const char*> hint{"Another program may be using it."};
+#endif
+        std::vector<const char*> parts{"found but could not be opened", "Permission denied"};
+        parts.insert(parts.end(), hint.begin(), hint.end());
+        for (const char* part : parts)
             EXPECT_TRUE(box.text.contains(part)) << part << " not in: " << box.text.toStdString();
     } else {
         EXPECT_TRUE(driver.seen().empty());

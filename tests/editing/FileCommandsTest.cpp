@@ -8,6 +8,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 namespace {
 
 const QString PLAIN_CAPTION = "USB LumaStrand - Sequence Creator v1.11";
@@ -298,5 +308,46 @@ TEST_F(FileCommandsTest, ExitEndsTheEventLoopWithoutAQuestion) {
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_TRUE(driver.seen().empty());
 }
+
+#ifdef _WIN32
+// Another program holds the file open and shares it with no one: the save fails with the box,
+// and the file keeps its contents.
+TEST_F(FileCommandsTest, SaveOverAFileHeldOpenWithoutSharingShowsTheBoxAndLeavesIt) {
+    writeFile(path("held.lsSeq"), "held contents");
+    const HANDLE held = ::CreateFileW(reinterpret_cast<const wchar_t*>(path("held.lsSeq").utf16()),
+                                      GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    name(path("held"));
+    {
+        ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
+        form->Save1Click();
+        expectErrorBox(driver, "Error saving file " + path("held.lsSeq") + "!");
+    }
+    ::CloseHandle(held);
+    EXPECT_EQ(readFile(path("held.lsSeq")), "held contents");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"held.lsSeq"});
+}
+
+// The dialogs give names outside the ANSI code page: they are saved and opened as they are.
+TEST_F(FileCommandsTest, NameOutsideTheAnsiCodePageSavesAndOpens) {
+    const QString name = QString::fromUtf8(u8"Grüße-光");
+    sequenceTable.setActiveSlots(7);
+    {
+        ModalDriver driver({ModalDriver::chooseFile(path(name))});
+        form->SaveAs1Click();
+        EXPECT_EQ(driver.seen().size(), 1u);
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{name + ".lsSeq"});
+
+    sequenceTable.setActiveSlots(1);
+    {
+        ModalDriver driver({ModalDriver::chooseFile(path(name + ".lsSeq"))});
+        form->Open1Click();
+        EXPECT_EQ(driver.seen().size(), 1u);
+    }
+    EXPECT_EQ(sequenceTable.getActiveSlots(), 7);
+    EXPECT_EQ(caption(), captionFor(path(name + ".lsSeq")));
+}
+#endif
 
 } // namespace

@@ -276,7 +276,10 @@ Transfer VirtualDevice::readReport(uint64_t handlePlug, uint8_t* dest, size_t le
         const auto limit = timeoutMs < 0 ? due : now + std::chrono::milliseconds(timeoutMs);
         if (due > now) {
             lock.unlock();
-            std::this_thread::sleep_until(std::min(due, limit));
+            // Some systems' sleeps (MinGW's under Wine) end a little before the deadline.
+            const auto wakeUp = std::min(due, limit);
+            while (Clock::now() < wakeUp)
+                std::this_thread::sleep_until(wakeUp);
             lock.lock();
             if (!isPresent || handlePlug != plugCount)
                 return removed();

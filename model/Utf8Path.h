@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// The model's file names are UTF-8 on Windows. A path made from a plain std::string would read
+// them in the ANSI code page there, so every name bound for a Windows call goes through here.
+// Nothing for bytes that are not UTF-8: no file has such a name.
+inline std::optional<std::filesystem::path> pathFromUtf8(const std::string& utf8) {
+    try {
+        return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    } catch (const std::filesystem::filesystem_error&) {
+        return std::nullopt;
+    }
+}

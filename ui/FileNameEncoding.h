@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+// The model takes file names as bytes: UTF-8 on Windows (QFile::encodeName would give the ANSI
+// code page there, which cannot hold every name), the system's own encoding elsewhere.
+std::string toModelFileName(const QString& name);
+QString fromModelFileName(const std::string& name);
