@@ -172,9 +172,10 @@ public:
         EXPECT_TRUE(refused) << "the light took " << held.size() << " editors and then none";
     }
     // Two places, as an editor's Connect asks on one connection and opens on another, and the
-    // light may see the first close only after the second arrives.
+    // light may see the first close only after the second arrives; and room for the light to
+    // open its kept memory and the memory's lock file while it answers.
     void release() override {
-        held.resize(held.size() - 2);
+        held.resize(held.size() - 4);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     bool servesEarlierEditor() override { return held.front()->answers(); }
