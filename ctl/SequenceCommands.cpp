@@ -3,6 +3,7 @@
 #include "SequenceFile.h"
 #include "SequenceText.h"
 #include "Transfer.h"
+#include "Utf8Path.h"
 
 #include <filesystem>
 #include <system_error>
@@ -11,20 +12,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Names on the command line are UTF-8 (see commandLineArguments), as the model's are; a plain
+// std::string would be read in the ANSI code page on Windows.
+fs::path pathOf(const std::string& name) {
+    return pathFromUtf8(name).value_or(fs::path());
+}
+
 bool isFolder(const std::string& path) {
     std::error_code error;
-    return fs::is_directory(path, error);
+    return fs::is_directory(pathOf(path), error);
 }
 
 bool exists(const std::string& path) {
     std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
+    return fs::exists(fs::symlink_status(pathOf(path), error));
+}
+
+std::string utf8Of(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 // Why a file named on the command line could not be read, in a few words.
 std::string unreadableReason(const std::string& path) {
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(pathOf(path), error);
     if (status.type() == fs::file_type::not_found)
         return "no such file";
     if (status.type() == fs::file_type::directory)
@@ -83,9 +95,9 @@ int downloadCommand(const Invocation& invocation, Console& console) {
             return report(console, EXIT_USAGE, name + ": is a folder");
         if (isFolder(target))
             return report(console, EXIT_USAGE, target + ": is a folder");
-        const fs::path folder = fs::path(target).parent_path();
-        if (!folder.empty() && !isFolder(folder.string()))
-            return report(console, EXIT_USAGE, folder.string() + ": no such folder");
+        const std::string folder = utf8Of(pathOf(target).parent_path());
+        if (!folder.empty() && !isFolder(folder))
+            return report(console, EXIT_USAGE, folder + ": no such folder");
         if (exists(target) && !invocation.force)
             return report(console, EXIT_USAGE, target + ": already exists (--force replaces it)");
     }

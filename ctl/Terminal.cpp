@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+
+#include <shellapi.h>
 
 bool standardErrorIsTerminal() {
     return _isatty(_fileno(stderr)) != 0;
@@ -11,6 +14,32 @@ bool standardErrorIsTerminal() {
 
 void setBinaryStandardOutput() {
     _setmode(_fileno(stdout), _O_BINARY);
+}
+
+namespace {
+
+std::string utf8Of(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return {};
+    std::string utf8(size_t(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+    utf8.pop_back(); // the terminating NUL
+    return utf8;
+}
+
+} // namespace
+
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide)
+        return std::vector<std::string>(argv + 1, argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i)
+        arguments.push_back(utf8Of(wide[i]));
+    LocalFree(wide);
+    return arguments;
 }
 #else
 #include <unistd.h>
@@ -20,4 +49,8 @@ bool standardErrorIsTerminal() {
 }
 
 void setBinaryStandardOutput() {}
+
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
 #endif

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // What the program needs to know of its console, the only system-specific part of the tool.
 
 bool standardErrorIsTerminal();
 // Standard output passes the file's bytes unchanged (no CR added before LF on Windows).
 void setBinaryStandardOutput();
+// The arguments after the program name, in UTF-8. Windows hands argv over in the ANSI code page,
+// which loses any character outside it, so there they come from the wide command line.
+std::vector<std::string> commandLineArguments(int argc, char** argv);

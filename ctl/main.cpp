@@ -7,7 +7,7 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     setBinaryStandardOutput();
     Console console{std::cout, std::cerr, standardErrorIsTerminal()};
-    const int status = runTool(std::vector<std::string>(argv + 1, argv + argc), console);
+    const int status = runTool(commandLineArguments(argc, argv), console);
     std::cout.flush();
     return status;
 }

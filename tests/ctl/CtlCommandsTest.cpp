@@ -4,6 +4,7 @@
 #include "Reports.h"
 #include "SequenceFile.h"
 #include "SlotRecord.h"
+#include "Utf8Path.h"
 #include "WorkedExample.h"
 
 #include <functional>
@@ -218,6 +219,23 @@ TEST_F(CtlDownload, ReplacesAnExistingFileOnlyWithForce) {
 
     EXPECT_EQ(run({"download", "--force", pathOf("backup.txt")}).status, 0);
     EXPECT_EQ(readBytes(pathOf("backup.lsSeq")), expected);
+}
+
+// Names come in UTF-8, as the editor's do; on Windows they must not pass through the ANSI code
+// page, neither for the file nor for the checks before it is written.
+TEST_F(CtlDownload, ToAFileWithANameOutsideAnyCodePage) {
+    const std::string name = folder.string() + "/Grüße-光";
+    const std::filesystem::path file = *pathFromUtf8(name + ".lsSeq");
+    ASSERT_EQ(run({"download", name}).status, 0);
+    EXPECT_EQ(readBytes(file), expected);
+    EXPECT_EQ(run({"upload", name + ".lsSeq"}).status, 0) << "the same file reads back";
+
+    writeBytes(file, "old");
+    const Run refused = run({"download", name});
+    EXPECT_EQ(refused.toolLines(),
+              std::vector<std::string>{"lumastrandctl: " + name +
+                                       ".lsSeq: already exists (--force replaces it)"});
+    EXPECT_EQ(readBytes(file), "old");
 }
 
 } // namespace

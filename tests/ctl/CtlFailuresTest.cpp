@@ -208,11 +208,19 @@ TEST_P(ToolFailure, SaysWhatInOneLineAndExitsWithItsStatus) {
 INSTANTIATE_TEST_SUITE_P(Ctl, ToolFailure, ::testing::ValuesIn(failureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CtlTest, ALightThatCannotBeOpenedGetsTheUdevAdvice) {
+// On Linux the usual cause is the missing udev rule, and the advice says how to install it.
+TEST_F(CtlTest, ALightThatCannotBeOpenedGetsTheSystemsAdvice) {
     vdev::virtualDevice().setOpenable(false);
     const Run result = run({"upload", dataFile("example.lsSeq")});
     EXPECT_EQ(result.status, 4);
-    for (const char* part : {"Permission denied", "70-lumastrand.rules", "udevadm trigger"})
+#ifdef __linux__
+    const std::vector<const char*> hint{"70-lumastrand.rules", "udevadm trigger"};
+#else
+    const std::vector<const char*> hint{"Another program may be using it."};
+#endif
+    std::vector<const char*> parts{"Permission denied"};
+    parts.insert(parts.end(), hint.begin(), hint.end());
+    for (const char* part : parts)
         EXPECT_NE(result.err.find(part), std::string::npos) << part;
 }
 

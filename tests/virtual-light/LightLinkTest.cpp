@@ -1,5 +1,6 @@
 // The link between the editor's hidapi functions and a light that misbehaves: it never hangs the
 // editor, never hands it another device, and keeps unread input as bounded as hidraw does.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -85,8 +86,9 @@ private:
             acknowledgement.resize(9, 0);
             std::memcpy(acknowledgement.data() + 1, &number, sizeof number);
             sendTo(peer.fd, acknowledgement);
-            Bytes reply{vdev::MSG_INPUT};
-            reply.insert(reply.end(), message.begin() + 2, message.end());
+            // Sized at once: GCC 12 takes an insert into a one-byte vector for an overflow.
+            Bytes reply(message.size() - 1, vdev::MSG_INPUT);
+            std::copy(message.begin() + 2, message.end(), reply.begin() + 1);
             sendTo(peer.fd, reply);
         }
     }
