@@ -4,15 +4,8 @@
 #include <ios>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include "Utf8Path.h"
-
-#include <windows.h>
+#include "WindowsApi.h"
 #else
 #include "UniqueFd.h"
 

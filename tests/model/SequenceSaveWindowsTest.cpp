@@ -2,16 +2,9 @@
 #include "SequenceText.h"
 #include "TableCheck.h"
 #include "TempFolder.h"
+#include "WindowsApi.h"
 
 #include <gtest/gtest.h>
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 
 #include <filesystem>
 #include <string>
