@@ -135,52 +135,6 @@ std::string LightProcess::errorOutput() const {
     return text.str();
 }
 
-ClientRun runClient(const std::vector<std::string>& arguments,
-                    const std::vector<std::string>& environment, int timeoutMs) {
-    const auto start = std::chrono::steady_clock::now();
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(pipeFds[1], STDOUT_FILENO);
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        for (const std::string& variable : environment)
-            ::putenv(const_cast<char*>(variable.c_str()));
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    ClientRun run;
-    int status = 0;
-    bool ended = false;
-    while (!ended &&
-           std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
-        ended = ::waitpid(pid, &status, WNOHANG) == pid;
-        if (!ended)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (!ended) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-    }
-    run.elapsedMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - start)
-                            .count());
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        run.output.append(buffer, size_t(n));
-    ::close(pipeFds[0]);
-    if (ended && WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    return run;
-}
-
 ThreadedLight::ThreadedLight(const std::string& socketPath)
     : served(device, socketPath), window(std::make_unique<LightWindow>(device, steadyNow)),
       listening(served.listening()) {

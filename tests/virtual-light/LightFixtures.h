@@ -134,15 +134,6 @@ private:
     pid_t pid = -1;
 };
 
-// A program run to its end within `timeoutMs` (killed after it), with extra environment variables.
-struct ClientRun {
-    int exitCode = -1; // -1 when it did not end by itself in time
-    std::string output;
-    int elapsedMs = 0;
-};
-ClientRun runClient(const std::vector<std::string>& arguments,
-                    const std::vector<std::string>& environment, int timeoutMs = 10000);
-
 // The light in this process: the socket served on a thread of its own (as the editor, on the
 // main thread, waits for its replies) and the window on the main thread.
 class ThreadedLight {

@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "HidTransport.h"
 #include "LightFixtures.h"
 #include "LightForwarding.h"
@@ -121,13 +122,13 @@ protected:
 
 // An editor process with the preloaded library, which would serve its own simulated device if
 // it took the light for absent: then the read would succeed.
-ClientRun readFromEditor(const fs::path& folder) {
-    return runClient(
+ChildResult readFromEditor(const fs::path& folder) {
+    return runChild(
         {MEMORY_CLIENT, "read", "0"},
         {"LD_PRELOAD=" VIRTUAL_DEVICE_LIBRARY, "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
          "XDG_STATE_HOME=" + (folder / "editor-state").string(),
          "LUMASTRAND_VDEV_MEMORY=", "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"},
-        5000);
+        std::chrono::seconds(5));
 }
 
 constexpr int NO_DEVICE = 2; // the memory client's exit code when Connect finds nothing
@@ -206,14 +207,14 @@ class LightTakingNoEditor : public LinkFixture, public ::testing::TestWithParam<
 TEST_P(LightTakingNoEditor, CountsAsUnpluggedAndNeverAsAnotherDevice) {
     const auto light = GetParam().start(folder.path());
     for (int i = 0; i < GetParam().connects; ++i) {
-        const ClientRun run = readFromEditor(folder.path());
+        const ChildResult run = readFromEditor(folder.path());
         ASSERT_EQ(run.exitCode, NO_DEVICE)
             << "connect " << i << " took " << run.elapsedMs << " ms and printed: " << run.output;
     }
     EXPECT_FALSE(fs::exists(folder.path() / "editor-state")) << "the editor's own device served";
 
     light->release();
-    const ClientRun run = readFromEditor(folder.path());
+    const ChildResult run = readFromEditor(folder.path());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.rfind("count 12 ", 0), 0u) << "the light's default memory: " << run.output;
     EXPECT_TRUE(light->servesEarlierEditor());
