@@ -25,3 +25,16 @@ SequenceTable patternedTable() {
     }
     return table;
 }
+
+SequenceTable distinctSlotsTable(int activeSlots) {
+    SequenceTable table;
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
+        for (unsigned led = 0; led < CELL_COUNT; ++led)
+            table.setColor(slot, led, uint8_t((slot + led) % 16), uint8_t((slot * 3 + led) % 16),
+                           uint8_t((slot * 7 + 2 * led) % 16));
+        table.setHold(slot, uint8_t(slot % 16));
+        table.setFade(slot, uint8_t((slot / 16 + slot) % 16));
+    }
+    table.setActiveSlots(activeSlots);
+    return table;
+}

@@ -19,3 +19,7 @@ SequenceTable exampleTable();
 
 // A table where every field differs from a new table's, so that untouched fields show.
 SequenceTable patternedTable();
+
+// Every slot different (colours from the slot and LED numbers, every hold and fade code) and
+// nothing selected: what a light holds and gives back.
+SequenceTable distinctSlotsTable(int activeSlots);

@@ -20,41 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-SequenceTable patternedTable(int activeSlots) {
-    SequenceTable table;
-    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
-        for (unsigned led = 0; led < CELL_COUNT; ++led)
-            table.setColor(slot, led, uint8_t((slot + 2 * led) % 16),
-                           uint8_t((slot * 5 + led) % 16), uint8_t((slot * 3 + 7 * led) % 16));
-        table.setHold(slot, uint8_t((slot + 3) % 16));
-        table.setFade(slot, uint8_t((slot / 5) % 16));
-    }
-    table.setActiveSlots(activeSlots);
-    return table;
-}
-
 std::string fileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class CtlAndEditor : public ::testing::Test {
+class CtlAndEditor : public EditorOnLight {
 protected:
-    static void SetUpTestSuite() { vdev::forwardToLight(); }
-
-    void SetUp() override {
-        sequenceTable = SequenceTable();
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        Form1 = nullptr;
-        form.reset();
-        hidOpen(0, 0, 0, 0, 0);
-    }
-
     // The tool as its own process, reaching the light through the preloaded library.
     ChildResult tool(const std::vector<std::string>& arguments) {
         std::vector<std::string> command{LUMASTRANDCTL};
@@ -65,17 +37,13 @@ protected:
                                   "LUMASTRAND_VDEV_MEMORY=",
                                   "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
     }
-
-    TemporaryFolder folder;
-    ScopedVariable runtime{"XDG_RUNTIME_DIR", (folder.path() / "runtime").string()};
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(CtlAndEditor, WhatTheToolUploadsTheEditorDownloadsAndSavesAsTheToolDoes) {
     LightProcess light(folder.path());
     ASSERT_TRUE(light.waitUntilListening()) << light.errorOutput();
     const fs::path uploaded = folder.path() / "uploaded.lsSeq";
-    ASSERT_TRUE(saveSequence(uploaded.string(), patternedTable(41)));
+    ASSERT_TRUE(saveSequence(uploaded.string(), distinctSlotsTable(41)));
 
     ASSERT_EQ(tool({"upload", uploaded.string()}).exitCode, 0) << light.errorOutput();
     EXPECT_FALSE(fs::exists(folder.path() / "tool-state")) << "the light kept it, not the tool";

@@ -13,20 +13,6 @@ namespace {
 
 using vdev::FaultMode;
 
-// Every slot different, every code used.
-SequenceTable patternedTable(int activeSlots) {
-    SequenceTable table;
-    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
-        for (unsigned led = 0; led < CELL_COUNT; ++led)
-            table.setColor(slot, led, uint8_t((slot + led) % 16), uint8_t((slot * 3 + led) % 16),
-                           uint8_t((slot * 7 + 2 * led) % 16));
-        table.setHold(slot, uint8_t(slot % 16));
-        table.setFade(slot, uint8_t((slot / 16 + slot) % 16));
-    }
-    table.setActiveSlots(activeSlots);
-    return table;
-}
-
 class TransferTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,7 +42,7 @@ TEST(SlotRecord, ConvertsBothWaysWithTheWorkedExample) {
 }
 
 TEST_F(TransferTest, UploadThenDownloadGivesTheTableBackAndReportsEachSlot) {
-    const SequenceTable uploaded = patternedTable(23);
+    const SequenceTable uploaded = distinctSlotsTable(23);
     std::vector<unsigned> progress;
     ASSERT_TRUE(uploadSequence(light, uploaded, [&](unsigned done, unsigned total) {
                     EXPECT_EQ(total, SLOT_COUNT);
@@ -107,7 +93,7 @@ TEST_P(TransferFailureTest, NamesTheStepAndStopsThere) {
     const FailureCase& c = GetParam();
     firmware().setSlotCount(uint8_t(c.deviceCount));
     firmware().setFault(c.fault, c.faultCount);
-    SequenceTable table = patternedTable(5);
+    SequenceTable table = distinctSlotsTable(5);
     table.selectCell(1, 1);
     const SequenceTable before = table;
 
@@ -145,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TransferTest, UploadTakesShortRepliesAsAnswers) {
     // As the editor always has: only a write that gets no reply at all stops the upload.
     firmware().setFault(FaultMode::shortReply, 1);
-    EXPECT_TRUE(uploadSequence(light, patternedTable(3)).ok());
+    EXPECT_TRUE(uploadSequence(light, distinctSlotsTable(3)).ok());
     EXPECT_EQ(firmware().received().size(), 79u);
 }
 

@@ -20,20 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every slot different: colours from the slot and LED numbers, all hold and fade codes.
-SequenceTable patternedTable(int activeSlots) {
-    SequenceTable table;
-    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
-        for (unsigned led = 0; led < CELL_COUNT; ++led)
-            table.setColor(slot, led, uint8_t((slot + led) % 16), uint8_t((slot * 3 + led) % 16),
-                           uint8_t((slot * 7 + 2 * led) % 16));
-        table.setHold(slot, uint8_t(slot % 16));
-        table.setFade(slot, uint8_t((slot / 16 + slot) % 16));
-    }
-    table.setActiveSlots(activeSlots);
-    return table;
-}
-
 std::vector<std::string> requestsInLog(const fs::path& log) {
     std::ifstream in(log);
     std::vector<std::string> requests;
@@ -43,28 +29,7 @@ std::vector<std::string> requestsInLog(const fs::path& log) {
     return requests;
 }
 
-class LightEditor : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { vdev::forwardToLight(); }
-
-    void SetUp() override {
-        fs::create_directories(folder.path() / "runtime");
-        sequenceTable = SequenceTable();
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
-        form->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        Form1 = nullptr;
-        form.reset();
-        hidOpen(0, 0, 0, 0, 0);
-    }
-
-    TemporaryFolder folder;
-    ScopedVariable runtime{"XDG_RUNTIME_DIR", (folder.path() / "runtime").string()};
-    std::unique_ptr<TForm1> form;
-};
+class LightEditor : public EditorOnLight {};
 
 TEST_F(LightEditor, UploadAndDownloadThroughALightProcess) {
     LightProcess light(folder.path(), {"LUMASTRAND_VDEV_LOG=" + (folder.path() / "log").string()});
@@ -73,7 +38,7 @@ TEST_F(LightEditor, UploadAndDownloadThroughALightProcess) {
     form->Button1Click();
     ASSERT_TRUE(form->device.connected);
 
-    const SequenceTable uploaded = patternedTable(23);
+    const SequenceTable uploaded = distinctSlotsTable(23);
     sequenceTable = uploaded;
     form->uploadButtonClick();
 
@@ -121,7 +86,7 @@ TEST_F(LightEditor, TheEditorLosesTheLightWhenItIsUnpluggedAndFindsItAgain) {
     ASSERT_TRUE(waitFor([&] { return !light.device.present(); }));
     {
         ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
-        sequenceTable = patternedTable(5);
+        sequenceTable = distinctSlotsTable(5);
         form->uploadButtonClick();
         ASSERT_EQ(driver.seen().size(), 1u);
         EXPECT_EQ(driver.seen()[0].text, "Error sending sequence to device!");

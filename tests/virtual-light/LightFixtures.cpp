@@ -12,7 +12,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "HidTransport.h"
+#include "LightForwarding.h"
 #include "LightSocket.h"
+#include "Sequencetable.h"
 
 namespace fs = std::filesystem;
 
@@ -142,4 +145,23 @@ ThreadedLight::ThreadedLight(const std::string& socketPath)
                      &LightWindow::requestHandled);
     QObject::connect(window.get(), &LightWindow::pluggedChanged, served.server(),
                      &LightServer::setPlugged);
+}
+
+void EditorOnLight::SetUpTestSuite() {
+    vdev::forwardToLight();
+}
+
+void EditorOnLight::SetUp() {
+    std::filesystem::create_directories(folder.path() / "runtime");
+    sequenceTable = SequenceTable();
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    form->show();
+    QApplication::processEvents();
+}
+
+void EditorOnLight::TearDown() {
+    Form1 = nullptr;
+    form.reset();
+    hidOpen(0, 0, 0, 0, 0);
 }

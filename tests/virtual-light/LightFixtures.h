@@ -15,6 +15,7 @@
 #include "LightServerThread.h"
 #include "LightSocket.h"
 #include "LightWindow.h"
+#include "Unit1.h"
 #include "VirtualDevice.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -146,4 +147,17 @@ public:
     LightServerThread served;
     std::unique_ptr<LightWindow> window;
     const bool listening;
+};
+
+// The editor's main window in this process, its device forwarded to a light that the test starts
+// with its socket in `folder` (runtime/).
+class EditorOnLight : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    TemporaryFolder folder;
+    ScopedVariable runtime{"XDG_RUNTIME_DIR", (folder.path() / "runtime").string()};
+    std::unique_ptr<TForm1> form;
 };
