@@ -16,6 +16,10 @@ struct Invocation {
     bool force = false;
     bool quiet = false;
     bool verbose = false;
+    bool lenient = false;
+    bool play = false;
+    bool noBackup = false;
+    bool noVerify = false;
     bool help = false;
     bool version = false;
 };

@@ -3,84 +3,35 @@
 #include "Commands.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
-const std::array<CommandSpec, 8> COMMANDS{{
-    {"list",
-     "",
-     0,
-     0,
-     "",
-     {Option::json},
-     listCommand,
-     "every light found, its path and whether it opens",
-     Completion::none},
-    {"status",
-     "",
-     0,
-     0,
-     "",
-     {Option::device, Option::json},
-     statusCommand,
-     "whether a light is there and opens, and its active slot count",
-     Completion::none},
-    {"upload",
-     "FILE",
-     1,
-     1,
-     "file name",
-     {Option::device},
-     uploadCommand,
-     "write the sequence file FILE (- for standard input) into the light and play it",
+using enum Option;
+
+// clang-format off
+constexpr CommandSpec COMMANDS[] = {
+    {"list", "", 0, 0, "", {json}, listCommand,
+     "every light found, its path and whether it opens", Completion::none},
+    {"status", "", 0, 0, "", {device, json}, statusCommand,
+     "whether a light is there and opens, and its active slot count", Completion::none},
+    {"upload", "FILE", 1, 1, "file name", {device, lenient, noBackup, noVerify}, uploadCommand,
+     "back up the light, write FILE (- for standard input) into it, read it back and play it",
      Completion::sequenceFile},
-    {"download",
-     "FILE",
-     1,
-     1,
-     "file name",
-     {Option::device, Option::force},
-     downloadCommand,
+    {"download", "FILE", 1, 1, "file name", {device, force, play}, downloadCommand,
      "save the light's sequence as exactly FILE (- for standard output)",
      Completion::sequenceFile},
-    {"play",
-     "",
-     0,
-     0,
-     "",
-     {Option::device},
-     playCommand,
-     "start the light's sequence",
+    {"backups", "", 0, 0, "", {}, backupsCommand,
+     "the backups that upload keeps, newest first, with their active slot counts",
      Completion::none},
-    {"stop",
-     "",
-     0,
-     0,
-     "",
-     {Option::device},
-     stopCommand,
-     "stop the light's sequence",
-     Completion::none},
-    {"show",
-     "COLOUR...",
-     1,
-     ANY_NUMBER,
-     "colour",
-     {Option::device},
-     showCommand,
-     "show one colour on all 8 LEDs, or 8 colours (RGB, #RRGGBB or off)",
-     Completion::colour},
-    {"slot",
-     "N",
-     1,
-     1,
-     "slot number",
-     {Option::device, Option::json},
-     slotCommand,
-     "print slot N (0..75) as a line of the sequence file",
+    {"play", "", 0, 0, "", {device}, playCommand, "start the light's sequence", Completion::none},
+    {"stop", "", 0, 0, "", {device}, stopCommand, "stop the light's sequence", Completion::none},
+    {"show", "COLOUR...", 1, ANY_NUMBER, "colour", {device}, showCommand,
+     "show one colour on all 8 LEDs, or 8 colours (RGB, #RRGGBB or off)", Completion::colour},
+    {"slot", "N [LINE]", 1, 2, "slot number", {device, json}, slotCommand,
+     "print slot N (0..75) as a line of the sequence file, or write LINE into it",
      Completion::slotNumber},
-}};
+};
+// clang-format on
 
 } // namespace
 
@@ -89,9 +40,9 @@ std::span<const CommandSpec> commandTable() {
 }
 
 const CommandSpec* findCommand(std::string_view name) {
-    const auto found = std::find_if(COMMANDS.begin(), COMMANDS.end(),
+    const auto found = std::find_if(std::begin(COMMANDS), std::end(COMMANDS),
                                     [&](const CommandSpec& spec) { return spec.name == name; });
-    return found == COMMANDS.end() ? nullptr : &*found;
+    return found == std::end(COMMANDS) ? nullptr : &*found;
 }
 
 bool takesOption(const CommandSpec& command, Option option) {

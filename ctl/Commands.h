@@ -3,8 +3,12 @@
 #include "Arguments.h"
 #include "ExitStatus.h"
 #include "Lumastrand.h"
+#include "Sequencetable.h"
 
+#include <functional>
+#include <istream>
 #include <ostream>
+#include <string>
 
 // The tool's commands, each a function of its invocation and its console, so that tests run them
 // in-process against the virtual device.
@@ -14,7 +18,14 @@ struct Console {
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal = false;
+    bool outClosed = false; // standard output was closed when the tool started
+    // The system's reason why writing `out` failed; empty when it does not know.
+    std::function<std::string()> outFailure = nullptr;
+    std::istream* in = nullptr; // standard input, for "-"
 };
+
+// "standard output: cannot be written: <reason>", with EXIT_FILE_ERROR.
+int outputFailed(Console& console);
 
 constexpr const char* PROGRAM_NAME = "lumastrandctl";
 
@@ -25,6 +36,15 @@ int report(Console& console, int status, const std::string& message);
 // returns EXIT_NO_LIGHT or EXIT_CANNOT_OPEN, else EXIT_DONE.
 int openLight(LumaStrand& light, const Invocation& invocation, Console& console);
 
+// Reads the sequence file `name` ("-": standard input) into `table`: only exactly as the writer
+// writes it, or with --lenient as the editor reads it, telling each field filled in or read as 0.
+// Says why and gives EXIT_FILE_ERROR when it cannot; else EXIT_DONE.
+int readSequenceArgument(const std::string& name, const Invocation& invocation, Console& console,
+                         SequenceTable& table);
+
+// How messages name a file operand: "-" is standard input or output.
+std::string fileLabel(const std::string& name, bool output);
+
 int listCommand(const Invocation& invocation, Console& console);
 int statusCommand(const Invocation& invocation, Console& console);
 int playCommand(const Invocation& invocation, Console& console);
@@ -33,3 +53,4 @@ int showCommand(const Invocation& invocation, Console& console);
 int slotCommand(const Invocation& invocation, Console& console);
 int uploadCommand(const Invocation& invocation, Console& console);
 int downloadCommand(const Invocation& invocation, Console& console);
+int backupsCommand(const Invocation& invocation, Console& console);

@@ -1,10 +1,8 @@
 #include "ExitStatus.h"
 
-#include <array>
-
 namespace {
 
-constexpr std::array<ExitStatusMeaning, 8> MEANINGS{{
+constexpr ExitStatusMeaning MEANINGS[] = {
     {EXIT_DONE, "done"},
     {EXIT_LIGHT_FAILED, "the light failed: no reply, gone, a wrong answer or read-back"},
     {EXIT_USAGE, "wrong usage"},
@@ -13,7 +11,7 @@ constexpr std::array<ExitStatusMeaning, 8> MEANINGS{{
     {EXIT_FILE_ERROR, "a file or output error, or a bad sequence file"},
     {EXIT_BUSY, "the light is busy with another program"},
     {EXIT_FLASHES, "the show flashes too fast"},
-}};
+};
 
 } // namespace
 

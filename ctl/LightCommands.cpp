@@ -5,6 +5,7 @@
 #include "Json.h"
 #include "SequenceText.h"
 #include "SlotRecord.h"
+#include "StrictSequence.h"
 #include "Transfer.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ void printLightsText(const std::vector<ListedLight>& lights, std::ostream& out) 
 }
 
 void printLightsJson(const std::vector<ListedLight>& lights, std::ostream& out) {
-    out << "{\"lights\":[";
+    out << "{\"schema\":1,\"lights\":[";
     for (size_t i = 0; i < lights.size(); ++i) {
         const ListedLight& light = lights[i];
         out << (i ? "," : "") << "{\"path\":" << jsonString(light.path)
@@ -71,6 +72,12 @@ int report(Console& console, int status, const std::string& message) {
     return status;
 }
 
+int outputFailed(Console& console) {
+    const std::string reason = console.outFailure ? console.outFailure() : "";
+    return report(console, EXIT_FILE_ERROR,
+                  "standard output: cannot be written" + (reason.empty() ? "" : ": " + reason));
+}
+
 int openLight(LumaStrand& light, const Invocation& invocation, Console& console) {
     const bool opened =
         invocation.devicePath ? light.connect(*invocation.devicePath) : light.connect();
@@ -78,8 +85,10 @@ int openLight(LumaStrand& light, const Invocation& invocation, Console& console)
         return EXIT_DONE;
     if (light.connectFailure() == ConnectFailure::noDevice)
         return report(console, EXIT_NO_LIGHT,
-                      invocation.devicePath ? "no light at " + *invocation.devicePath
-                                            : std::string("no light found"));
+                      invocation.devicePath
+                          ? "no light at " + *invocation.devicePath +
+                                ": see 'lumastrandctl list' for the lights found"
+                          : std::string("no light found: plug it in, or see 'lumastrandctl list'"));
     return report(console, EXIT_CANNOT_OPEN, connectFailureMessage(light.connectError()));
 }
 
@@ -90,7 +99,7 @@ int listCommand(const Invocation& invocation, Console& console) {
     else
         printLightsText(lights, console.out);
     if (lights.empty())
-        return report(console, EXIT_NO_LIGHT, "no light found");
+        return report(console, EXIT_NO_LIGHT, "no light found: plug it in");
     // Why a light does not open, and what helps, is told once below the list.
     const bool anyUnopenable = std::any_of(lights.begin(), lights.end(),
                                            [](const ListedLight& light) { return !light.opens; });
@@ -104,7 +113,8 @@ int statusCommand(const Invocation& invocation, Console& console) {
     const int openStatus = openLight(light, invocation, console);
     if (openStatus != EXIT_DONE) {
         if (invocation.json)
-            console.out << "{\"found\":" << (openStatus == EXIT_CANNOT_OPEN ? "true" : "false")
+            console.out << "{\"schema\":1,\"found\":"
+                        << (openStatus == EXIT_CANNOT_OPEN ? "true" : "false")
                         << ",\"opens\":false}\n";
         return openStatus;
     }
@@ -114,8 +124,8 @@ int statusCommand(const Invocation& invocation, Console& console) {
         return report(console, EXIT_LIGHT_FAILED,
                       describeFailure({TransferStep::readCount, 0, reply, 0}));
     if (invocation.json)
-        console.out << "{\"found\":true,\"opens\":true,\"path\":" << jsonString(light.path())
-                    << ",\"activeSlots\":" << count << "}\n";
+        console.out << "{\"schema\":1,\"found\":true,\"opens\":true,\"path\":"
+                    << jsonString(light.path()) << ",\"activeSlots\":" << count << "}\n";
     else
         console.out << light.path() << ": active slot count " << count << '\n';
     return EXIT_DONE;
@@ -139,11 +149,31 @@ int showCommand(const Invocation& invocation, Console& console) {
                          [&](LumaStrand& light) { return light.showColors(parsed.colors); });
 }
 
+// "slot N LINE" writes one slot from a line of the sequence file, as the file has it for slot N.
+int writeSlotCommand(const Invocation& invocation, Console& console, unsigned slot) {
+    SequenceTable table;
+    if (const auto problem = readSlotLineStrictly(invocation.operands[1], slot, table)) {
+        report(console, EXIT_USAGE, "slot: " + problem->what);
+        console.err << "Try '" << PROGRAM_NAME << " --help'.\n";
+        return EXIT_USAGE;
+    }
+    LumaStrand light;
+    if (const int status = openLight(light, invocation, console))
+        return status;
+    const int reply = light.writeSlot(uint8_t(slot), slotRecordOf(table, slot));
+    if (reply <= 0)
+        return report(console, EXIT_LIGHT_FAILED,
+                      describeFailure({TransferStep::writeSlot, slot, reply, 0}));
+    return EXIT_DONE;
+}
+
 int slotCommand(const Invocation& invocation, Console& console) {
     unsigned slot = 0;
     if (!parseSlotNumber(invocation.operands[0], slot))
         return report(console, EXIT_USAGE,
                       "slot: '" + invocation.operands[0] + "' is not a slot number (0..75)");
+    if (invocation.operands.size() == 2)
+        return writeSlotCommand(invocation, console, slot);
     LumaStrand light;
     if (const int status = openLight(light, invocation, console))
         return status;
@@ -153,7 +183,7 @@ int slotCommand(const Invocation& invocation, Console& console) {
         return report(console, EXIT_LIGHT_FAILED,
                       describeFailure({TransferStep::readSlot, slot, reply, 0}));
     if (invocation.json) {
-        console.out << "{\"slot\":" << slot << ",\"hold\":" << int(record[HOLD_INDEX])
+        console.out << "{\"schema\":1,\"slot\":" << slot << ",\"hold\":" << int(record[HOLD_INDEX])
                     << ",\"fade\":" << int(record[FADE_INDEX]) << ",\"leds\":[";
         for (unsigned led = 0; led < LED_COUNT; ++led)
             console.out << (led ? "," : "") << '"' << hexDigitChar(record[redIndex(led)])

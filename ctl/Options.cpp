@@ -3,17 +3,26 @@
 #include "Arguments.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
-const std::array<OptionSpec, 7> OPTIONS{{
+// clang-format off
+constexpr OptionSpec OPTIONS[] = {
     {Option::device, "device", 0, "PATH", "the light at PATH, as list prints it",
      [](Invocation& i, const std::string& value) { i.devicePath = value; }, Completion::lightPath},
     {Option::json, "json", 0, "", "print one JSON object",
      [](Invocation& i, const std::string&) { i.json = true; }},
     {Option::force, "force", 0, "", "replace an existing file",
      [](Invocation& i, const std::string&) { i.force = true; }},
+    {Option::lenient, "lenient", 0, "",
+     "read the file as the editor does, telling what it fills in or reads as 0",
+     [](Invocation& i, const std::string&) { i.lenient = true; }},
+    {Option::play, "play", 0, "", "start the light again after the download",
+     [](Invocation& i, const std::string&) { i.play = true; }},
+    {Option::noBackup, "no-backup", 0, "", "keep no backup of what the light held",
+     [](Invocation& i, const std::string&) { i.noBackup = true; }},
+    {Option::noVerify, "no-verify", 0, "", "do not read the light back after writing",
+     [](Invocation& i, const std::string&) { i.noVerify = true; }},
     {Option::quiet, "quiet", 'q', "", "no progress bar",
      [](Invocation& i, const std::string&) { i.quiet = true; }},
     {Option::verbose, "verbose", 'v', "", "also the transport's own messages",
@@ -22,7 +31,8 @@ const std::array<OptionSpec, 7> OPTIONS{{
      [](Invocation& i, const std::string&) { i.help = true; }},
     {Option::version, "version", 'V', "", "the version",
      [](Invocation& i, const std::string&) { i.version = true; }},
-}};
+};
+// clang-format on
 
 } // namespace
 
@@ -31,6 +41,6 @@ std::span<const OptionSpec> optionTable() {
 }
 
 const OptionSpec& optionSpec(Option option) {
-    return *std::find_if(OPTIONS.begin(), OPTIONS.end(),
+    return *std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
                          [&](const OptionSpec& spec) { return spec.id == option; });
 }

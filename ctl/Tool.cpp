@@ -37,14 +37,18 @@ int runTool(const std::vector<std::string>& arguments, Console& console) {
         return EXIT_USAGE;
     }
     const Invocation& invocation = parsed.invocation;
-    if (invocation.help) {
-        console.out << usageText();
-        return EXIT_DONE;
-    }
-    if (invocation.version) {
-        console.out << PROGRAM_NAME << ' ' << LUMASTRAND_VERSION << '\n';
-        return EXIT_DONE;
+    if (invocation.help || invocation.version) {
+        if (invocation.help)
+            console.out << usageText();
+        else
+            console.out << PROGRAM_NAME << ' ' << LUMASTRAND_VERSION << '\n';
+        return console.out.flush() ? EXIT_DONE : outputFailed(console);
     }
     TransportErrors transportErrors(console, invocation.verbose);
-    return findCommand(invocation.command)->run(invocation, console);
+    const int status = findCommand(invocation.command)->run(invocation, console);
+    // What the command printed must have arrived whole; a failed write makes a done command fail.
+    console.out.flush();
+    if (!console.out && status == EXIT_DONE)
+        return outputFailed(console);
+    return status;
 }

@@ -1,13 +1,21 @@
+#include "StandardDescriptors.h"
 #include "Terminal.h"
 #include "Tool.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+    // Before anything else opens a file or the light.
+    const ClosedDescriptors closed = reopenClosedStandardDescriptors();
     std::ios::sync_with_stdio(false);
-    setBinaryStandardOutput();
-    Console console{std::cout, std::cerr, standardErrorIsTerminal()};
-    const int status = runTool(commandLineArguments(argc, argv), console);
-    std::cout.flush();
-    return status;
+    setBinaryStandardStreams();
+    StandardOutputBuffer outBuffer(closed.output);
+    std::ostream out(&outBuffer);
+    Console console{out,
+                    std::cerr,
+                    !closed.error && standardErrorIsTerminal(),
+                    closed.output,
+                    [&outBuffer] { return outBuffer.failure(); },
+                    &std::cin};
+    return runTool(commandLineArguments(argc, argv), console);
 }

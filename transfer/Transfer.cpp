@@ -32,6 +32,7 @@ std::string commandName(const TransferResult& result) {
         return "the read of the active slot count";
     case TransferStep::play:
         return "the play command";
+    case TransferStep::interrupted:
     case TransferStep::none:
         break;
     }
@@ -46,6 +47,8 @@ std::string describeFailure(const TransferResult& result) {
     if (result.failedStep == TransferStep::readCount && result.reply == int(REPORT_SIZE))
         return "the light holds an active slot count of " + std::to_string(result.count) +
                ", not 1.." + std::to_string(SLOT_COUNT);
+    if (result.failedStep == TransferStep::interrupted)
+        return "interrupted after " + std::to_string(result.slot) + " slots";
     if (result.reply < 0)
         return "the light went away during " + commandName(result);
     if (result.reply == 0)
@@ -54,8 +57,9 @@ std::string describeFailure(const TransferResult& result) {
            " bytes) to " + commandName(result);
 }
 
-TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
-                              const TransferProgress& progress) {
+TransferResult writeSequence(LumaStrand& light, const SequenceTable& table,
+                             const TransferProgress& progress,
+                             const TransferInterrupted& interrupted) {
     if (const int reply = light.stop(); !answered(reply))
         return failed(TransferStep::stop, reply);
     for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
@@ -64,9 +68,18 @@ TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
             return failed(TransferStep::writeSlot, reply, slot);
         if (progress)
             progress(slot + 1, SLOT_COUNT);
+        if (interrupted && slot + 1 < SLOT_COUNT && interrupted())
+            return failed(TransferStep::interrupted, 0, slot + 1);
     }
     if (const int reply = light.writeSlotCount(uint8_t(table.getActiveSlots())); !answered(reply))
         return failed(TransferStep::writeCount, reply);
+    return {};
+}
+
+TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
+                              const TransferProgress& progress) {
+    if (const TransferResult written = writeSequence(light, table, progress); !written.ok())
+        return written;
     if (const int reply = light.play(); !answered(reply))
         return failed(TransferStep::play, reply);
     return {};
@@ -74,11 +87,10 @@ TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
 
 // The slots are read into a copy, so that a light that stops answering leaves the caller's
 // table as it was.
-TransferResult downloadSequence(LumaStrand& light, SequenceTable& table,
-                                const TransferProgress& progress) {
+TransferResult readSequenceBack(LumaStrand& light, SequenceTable& table,
+                                const TransferProgress& progress,
+                                const TransferInterrupted& interrupted) {
     SequenceTable downloaded = table;
-    if (const int reply = light.stop(); !answered(reply))
-        return failed(TransferStep::stop, reply);
     for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
         SlotData record{};
         const int reply = light.readSlot(uint8_t(slot), record);
@@ -87,6 +99,8 @@ TransferResult downloadSequence(LumaStrand& light, SequenceTable& table,
         storeSlotRecord(downloaded, slot, record);
         if (progress)
             progress(slot + 1, SLOT_COUNT);
+        if (interrupted && interrupted())
+            return failed(TransferStep::interrupted, 0, slot + 1);
     }
     int activeSlots = 0;
     const int reply = light.readSlotCount(activeSlots);
@@ -97,6 +111,14 @@ TransferResult downloadSequence(LumaStrand& light, SequenceTable& table,
     downloaded.setActiveSlots(activeSlots);
     table = downloaded;
     return {};
+}
+
+TransferResult downloadSequence(LumaStrand& light, SequenceTable& table,
+                                const TransferProgress& progress,
+                                const TransferInterrupted& interrupted) {
+    if (const int reply = light.stop(); !answered(reply))
+        return failed(TransferStep::stop, reply);
+    return readSequenceBack(light, table, progress, interrupted);
 }
 
 int showSlotPreview(LumaStrand& light, const SequenceTable& table, int slot) {

@@ -10,7 +10,16 @@
 // Download buttons do, for the editor and the command-line tool alike.
 
 // The command of a transfer that went wrong.
-enum class TransferStep { none, stop, writeSlot, readSlot, writeCount, readCount, play };
+enum class TransferStep {
+    none,
+    stop,
+    writeSlot,
+    readSlot,
+    writeCount,
+    readCount,
+    play,
+    interrupted, // the caller asked to end it after `slot` slots
+};
 
 struct TransferResult {
     TransferStep failedStep = TransferStep::none;
@@ -29,6 +38,20 @@ std::string describeFailure(const TransferResult& result);
 // Called with the number of slots done so far, of SLOT_COUNT, after each slot.
 using TransferProgress = std::function<void(unsigned done, unsigned total)>;
 
+// Asked after each slot; true ends the transfer there, as TransferStep::interrupted.
+using TransferInterrupted = std::function<bool()>;
+
+// Stop, the 76 slot writes and the active slot count, without play. Stops at the first command
+// that gets no reply at all, or when `interrupted` says so.
+TransferResult writeSequence(LumaStrand& light, const SequenceTable& table,
+                             const TransferProgress& progress = nullptr,
+                             const TransferInterrupted& interrupted = nullptr);
+
+// The 76 slot reads and the active slot count read, as downloadSequence without its stop.
+TransferResult readSequenceBack(LumaStrand& light, SequenceTable& table,
+                                const TransferProgress& progress = nullptr,
+                                const TransferInterrupted& interrupted = nullptr);
+
 // Stop, the 76 slot writes, the active slot count, play. Stops at the first command that gets no
 // reply at all: the light would not hold what was sent.
 TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
@@ -38,7 +61,8 @@ TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
 // must come whole and the count must be 1..76. `table` gets the slots and the count only when
 // all of that holds; the rest of it (the selection) is kept, and on failure it is untouched.
 TransferResult downloadSequence(LumaStrand& light, SequenceTable& table,
-                                const TransferProgress& progress = nullptr);
+                                const TransferProgress& progress = nullptr,
+                                const TransferInterrupted& interrupted = nullptr);
 
 // Shows the slot's colours on the light now; the command's result as LumaStrand returns it.
 int showSlotPreview(LumaStrand& light, const SequenceTable& table, int slot);

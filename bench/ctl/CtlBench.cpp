@@ -161,14 +161,11 @@ void BM_UploadProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_UploadProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The tool's upload in-process against the static virtual device, which costs next to nothing:
-// the figure per command is the tool's own work (file read, transfer, transport) plus that
-// small rest (goal: at most 20 us per command).
-void BM_UploadInProcess(benchmark::State& state) {
+void uploadInProcess(benchmark::State& state, const std::vector<std::string>& arguments,
+                     int commands) {
     vdev::setDeviceCount(1);
     std::ostringstream out, err;
     Console console{out, err, false};
-    const std::vector<std::string> arguments{"upload", sequenceFile()};
     for (auto _ : state) {
         vdev::virtualDevice().clearReceived();
         if (runTool(arguments, console) != 0) {
@@ -176,11 +173,25 @@ void BM_UploadInProcess(benchmark::State& state) {
             return;
         }
     }
-    state.counters["per_command"] =
-        benchmark::Counter(UPLOAD_COMMANDS, benchmark::Counter::kIsIterationInvariantRate |
-                                                benchmark::Counter::kInvert);
+    state.counters["per_command"] = benchmark::Counter(
+        commands, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The tool's upload in-process against the static virtual device, which costs next to nothing:
+// the figure per command is the tool's own work (file read, transfer, transport) plus that
+// small rest (goal: at most 20 us per command).
+void BM_UploadInProcess(benchmark::State& state) {
+    uploadInProcess(state, {"upload", "--no-backup", "--no-verify", sequenceFile()},
+                    UPLOAD_COMMANDS);
 }
 BENCHMARK(BM_UploadInProcess)->Unit(benchmark::kMicrosecond);
+
+// The same with the backup before (stop, 76 reads, the count) and the read-back after (76 reads,
+// the count); the backup is written once and then found equal to the newest.
+void BM_UploadWithBackupAndReadBackInProcess(benchmark::State& state) {
+    uploadInProcess(state, {"upload", sequenceFile()}, UPLOAD_COMMANDS + 78 + 77);
+}
+BENCHMARK(BM_UploadWithBackupAndReadBackInProcess)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -76,7 +76,7 @@ const CommandCase commandCases[] = {
      {"--json", "status"},
      exampleInSlot5,
      {Report{CMD_READ_SLOT_COUNT}},
-     "{\"found\":true,\"opens\":true,\"path\":\"vdev:0\",\"activeSlots\":12}\n"},
+     "{\"schema\":1,\"found\":true,\"opens\":true,\"path\":\"vdev:0\",\"activeSlots\":12}\n"},
     {"slot",
      {"slot", "5"},
      exampleInSlot5,
@@ -86,7 +86,7 @@ const CommandCase commandCases[] = {
      {"slot", "05", "--json"},
      exampleInSlot5,
      {readSlotRequest(5)},
-     "{\"slot\":5,\"hold\":9,\"fade\":4,"
+     "{\"schema\":1,\"slot\":5,\"hold\":9,\"fade\":4,"
      "\"leds\":[\"123\",\"456\",\"789\",\"ABC\",\"DEF\",\"012\",\"345\",\"678\"]}\n"},
     {"list",
      {"list"},
@@ -97,7 +97,7 @@ const CommandCase commandCases[] = {
      {"list", "--json"},
      twoLightsSecondUnopenable,
      {},
-     "{\"lights\":[{\"path\":\"vdev:0\",\"opens\":true},"
+     "{\"schema\":1,\"lights\":[{\"path\":\"vdev:0\",\"opens\":true},"
      "{\"path\":\"vdev:1\",\"opens\":false,\"error\":\"Permission denied\"}]}\n"},
     {"help", {"stop", "--help"}, nullptr, {}, usageText()},
     {"helpShort", {"-h"}, nullptr, {}, usageText()},
@@ -138,15 +138,15 @@ TEST_F(CtlTest, StatusJsonSaysWhatIsMissing) {
     vdev::virtualDevice().setOpenable(false);
     const Run unopenable = run({"status", "--json"});
     EXPECT_EQ(unopenable.status, 4);
-    EXPECT_EQ(unopenable.out, "{\"found\":true,\"opens\":false}\n");
+    EXPECT_EQ(unopenable.out, "{\"schema\":1,\"found\":true,\"opens\":false}\n");
     vdev::setDeviceCount(0);
     const Run none = run({"status", "--json"});
     EXPECT_EQ(none.status, 3);
-    EXPECT_EQ(none.out, "{\"found\":false,\"opens\":false}\n");
+    EXPECT_EQ(none.out, "{\"schema\":1,\"found\":false,\"opens\":false}\n");
 }
 
 TEST_F(CtlTest, UploadSendsTheFileAsTheEditorDoes) {
-    const Run result = run({"upload", dataFile("example.lsSeq")});
+    const Run result = run({"upload", "--no-backup", "--no-verify", dataFile("example.lsSeq")});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "") << "no progress bar when standard error is no terminal";
@@ -161,6 +161,31 @@ TEST_F(CtlTest, UploadSendsTheFileAsTheEditorDoes) {
     ASSERT_EQ(loadSequence(dataFile("example.lsSeq"), file), LoadResult::ok);
     for (unsigned slot = 0; slot < SLOT_COUNT; ++slot)
         EXPECT_EQ(vdev::virtualDevice().slot(slot), slotRecordOf(file, slot)) << slot;
+}
+
+// By default the light is read into a backup first and read back before Play.
+TEST_F(CtlTest, UploadBacksUpWritesReadsBackThenPlays) {
+    const Run result = run({"upload", dataFile("example.lsSeq")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string commands;
+    for (const Report& report : sent())
+        commands += report[0] == CMD_READ_SLOT          ? 'r'
+                    : report[0] == CMD_WRITE_SLOT       ? 'w'
+                    : report[0] == CMD_STOP             ? 'S'
+                    : report[0] == CMD_PLAY             ? 'P'
+                    : report[0] == CMD_READ_SLOT_COUNT  ? 'c'
+                    : report[0] == CMD_WRITE_SLOT_COUNT ? 'C'
+                                                        : '?';
+    EXPECT_EQ(commands, "S" + std::string(76, 'r') + "c" + "S" + std::string(76, 'w') + "C" +
+                            std::string(76, 'r') + "c" + "P");
+}
+
+// Standard input is read to its end, as a pipe gives it.
+TEST_F(CtlTest, UploadReadsStandardInput) {
+    const Run result =
+        run({"upload", "--no-backup", "-"}, false, readBytes(dataFile("example.lsSeq")));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(vdev::virtualDevice().slotCount(), 3);
 }
 
 TEST_F(CtlTest, UploadShowsProgressOnATerminalUnlessQuiet) {
@@ -202,42 +227,54 @@ TEST_F(CtlDownload, ToStandardOutput) {
     expectDownloadReports();
 }
 
-TEST_F(CtlDownload, ToAFileThatGetsTheExtension) {
-    const Run result = run({"download", pathOf("backup")});
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(readBytes(pathOf("backup.lsSeq")), expected);
-    expectDownloadReports();
+// The name is taken as it is: no extension is added or changed, and nothing else is left.
+TEST_F(CtlDownload, ToExactlyTheFileNamed) {
+    for (const char* name : {"backup", "b.2024.01.05", "tmp.Xy12ab"}) {
+        const Run result = run({"download", pathOf(name)});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(readBytes(pathOf(name)), expected) << name;
+    }
+    const std::vector<std::filesystem::path> files(std::filesystem::directory_iterator(folder), {});
+    EXPECT_EQ(files.size(), 4u) << "the three files and the state folder";
 }
 
 TEST_F(CtlDownload, ReplacesAnExistingFileOnlyWithForce) {
-    writeBytes(pathOf("backup.lsSeq"), "old");
+    writeBytes(pathOf("backup.txt"), "old");
     const Run refused = run({"download", pathOf("backup.txt")});
     EXPECT_EQ(refused.status, 5);
     EXPECT_EQ(refused.toolLines(),
-              std::vector<std::string>{"lumastrandctl: " + pathOf("backup.lsSeq") +
+              std::vector<std::string>{"lumastrandctl: " + pathOf("backup.txt") +
                                        ": already exists (--force replaces it)"});
     EXPECT_TRUE(sent().empty()) << "checked before anything is sent";
-    EXPECT_EQ(readBytes(pathOf("backup.lsSeq")), "old");
+    EXPECT_EQ(readBytes(pathOf("backup.txt")), "old");
 
     EXPECT_EQ(run({"download", "--force", pathOf("backup.txt")}).status, 0);
-    EXPECT_EQ(readBytes(pathOf("backup.lsSeq")), expected);
+    EXPECT_EQ(readBytes(pathOf("backup.txt")), expected);
+}
+
+TEST_F(CtlDownload, PlayStartsTheLightAgain) {
+    const Run result = run({"download", "--play", "-"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(sent().back(), Report{CMD_PLAY});
+    EXPECT_TRUE(vdev::virtualDevice().playing());
 }
 
 // Names come in UTF-8, as the editor's do; on Windows they must not pass through the ANSI code
 // page, neither for the file nor for the checks before it is written.
 TEST_F(CtlDownload, ToAFileWithANameOutsideAnyCodePage) {
-    const std::string name = folder.string() + "/Grüße-光";
-    const std::filesystem::path file = *pathFromUtf8(name + ".lsSeq");
+    const std::string name = folder.string() + "/Grüße-光.lsSeq";
+    const std::filesystem::path file = *pathFromUtf8(name);
     ASSERT_EQ(run({"download", name}).status, 0);
     EXPECT_EQ(readBytes(file), expected);
-    EXPECT_EQ(run({"upload", name + ".lsSeq"}).status, 0) << "the same file reads back";
+    EXPECT_EQ(run({"upload", name}).status, 0) << "the same file reads back";
 
     writeBytes(file, "old");
     const Run refused = run({"download", name});
     EXPECT_EQ(refused.toolLines(),
               std::vector<std::string>{"lumastrandctl: " + name +
-                                       ".lsSeq: already exists (--force replaces it)"});
+                                       ": already exists (--force replaces it)"});
     EXPECT_EQ(readBytes(file), "old");
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -46,6 +47,35 @@ void badCountFile(const std::string& folder) {
     writeFile(folder + "/bad.lsSeq", "LumaStrand Octet Sequence\r\nVersion: Simple Sequence "
                                      "Format\r\nActive Slots: 0\r\n");
 }
+// The example file's first lines, up to and with the count line, and `slotLines` slot lines.
+std::string exampleStart(unsigned slotLines) {
+    const std::string text = readBytes(LUMASTRAND_TEST_DATA "/example.lsSeq");
+    size_t end = 0;
+    for (unsigned line = 0; line < 3 + slotLines; ++line)
+        end = text.find('\n', end) + 1;
+    return text.substr(0, end);
+}
+void countLineOnlyFile(const std::string& folder) {
+    writeFile(folder + "/short.lsSeq", exampleStart(0));
+}
+void twentySlotLinesFile(const std::string& folder) {
+    writeFile(folder + "/short.lsSeq", exampleStart(20));
+}
+// Slot 9's line with a lower-case digit, as a hand edit might leave it.
+void lowerCaseFile(const std::string& folder) {
+    std::string text = readBytes(LUMASTRAND_TEST_DATA "/example.lsSeq");
+    const size_t slot9 = text.find("slot 09 ");
+    text[slot9 + 14 + 5] = 'a';
+    writeFile(folder + "/lower.lsSeq", text);
+}
+void emptyFile(const std::string& folder) {
+    writeFile(folder + "/empty.lsSeq", "");
+}
+void binaryFile(const std::string& folder) {
+    writeFile(folder + "/binary.lsSeq", std::string("\x7F"
+                                                    "ELF\x02\x01\x01\0\n\0\0",
+                                                    11));
+}
 void existingBackup(const std::string& folder) {
     writeFile(folder + "/backup.lsSeq", "kept");
 }
@@ -56,120 +86,94 @@ void existingBackupVanishing(const std::string& folder) {
 
 const std::string USB_HELP_START = "The USB LumaStrand was found but could not be opened";
 
+// The rows marked "was:" are faults of the tool's first version, each of which these rows catch.
+// clang-format off
 const FailureCase failureCases[] = {
-    {"noLight", {"play"}, noLight, 3, "no light found", 0},
-    {"noLightForStatus", {"status"}, noLight, 3, "no light found", 0},
-    {"noLightForList", {"list"}, noLight, 3, "no light found", 0},
-    {"noLightAtThatPath", {"stop", "--device", "vdev:7"}, nullptr, 3, "no light at vdev:7", 0},
+    {"noLight", {"play"}, noLight, 3, "no light found: plug it in, or see 'lumastrandctl list'", 0},
+    {"noLightForStatus", {"status"}, noLight, 3,
+     "no light found: plug it in, or see 'lumastrandctl list'", 0},
+    {"noLightForList", {"list"}, noLight, 3, "no light found: plug it in", 0},
+    {"noLightAtThatPath", {"stop", "--device", "vdev:7"}, nullptr, 3,
+     "no light at vdev:7: see 'lumastrandctl list' for the lights found", 0},
     {"cannotBeOpened", {"status"}, unopenable, 4, USB_HELP_START + " (Permission denied).", 0},
+    // was: the transport's raw lines came before the tool's own
     {"silentLight", {"play"}, silent, 1, "no reply to the play command", 1},
-    {"silentLightStatus",
-     {"status"},
-     silent,
-     1,
-     "no reply to the read of the active slot count",
-     1},
-    {"vanishesDuringUpload",
-     {"upload", LUMASTRAND_TEST_DATA "/example.lsSeq"},
-     vanishAtSlot38,
-     1,
-     "upload failed: the light went away during the write of slot 38",
-     39},
-    {"vanishesDuringDownload",
-     {"download", "{dir}/backup"},
-     vanishAtSlot38,
-     1,
-     "download failed: the light went away during the read of slot 38",
-     39},
-    {"vanishesDuringForcedDownload",
-     {"download", "--force", "{dir}/backup"},
-     existingBackupVanishing,
-     1,
-     "download failed: the light went away during the read of slot 38",
-     39},
-    {"shortReplyToSlot",
-     {"slot", "3"},
-     shortReplies,
-     1,
-     "a short reply (8 of 32 bytes) to the read of slot 3",
-     1},
-    {"shortRepliesToDownload",
-     {"download", "-"},
-     shortReplies,
-     1,
-     "download failed: a short reply (8 of 32 bytes) to the read of slot 0",
-     2},
-    {"missingFile",
-     {"upload", "{dir}/missing.lsSeq"},
-     nullptr,
-     5,
-     "{dir}/missing.lsSeq: no such file",
-     0},
-    {"fileIsAFolder", {"upload", "{dir}"}, nullptr, 5, "{dir}: is a folder", 0},
-    {"badActiveSlotCount",
-     {"upload", "{dir}/bad.lsSeq"},
-     badCountFile,
-     5,
-     "{dir}/bad.lsSeq: the active slot count is not between 1 and 76",
-     0},
-    {"downloadOverExistingFile",
-     {"download", "{dir}/backup"},
-     existingBackup,
-     5,
-     "{dir}/backup.lsSeq: already exists (--force replaces it)",
-     0},
-    {"downloadIntoAMissingFolder",
-     {"download", "{dir}/missing/backup"},
-     nullptr,
-     5,
-     "{dir}/missing: no such folder",
-     0},
-    {"downloadIntoAFolder",
-     {"download", "--force", "{dir}/"},
-     nullptr,
-     5,
-     "{dir}/: is a folder",
-     0},
+    {"silentLightStatus", {"status"}, silent, 1,
+     "no reply to the read of the active slot count", 1},
+    {"vanishesDuringUpload", {"upload", "--no-backup", LUMASTRAND_TEST_DATA "/example.lsSeq"},
+     vanishAtSlot38, 1, "upload failed: the light went away during the write of slot 38", 39},
+    {"vanishesDuringBackup", {"upload", LUMASTRAND_TEST_DATA "/example.lsSeq"}, vanishAtSlot38, 1,
+     "the backup before the upload failed: the light went away during the read of slot 38", 39},
+    {"vanishesDuringDownload", {"download", "{dir}/backup"}, vanishAtSlot38, 1,
+     "download failed: the light went away during the read of slot 38", 39},
+    {"vanishesDuringForcedDownload", {"download", "--force", "{dir}/backup.lsSeq"},
+     existingBackupVanishing, 1,
+     "download failed: the light went away during the read of slot 38", 39},
+    {"shortReplyToSlot", {"slot", "3"}, shortReplies, 1,
+     "a short reply (8 of 32 bytes) to the read of slot 3", 1},
+    {"shortRepliesToDownload", {"download", "-"}, shortReplies, 1,
+     "download failed: a short reply (8 of 32 bytes) to the read of slot 0", 2},
+    // was: no reason given, and exit 2 as for wrong usage
+    {"missingFile", {"upload", "{dir}/missing.lsSeq"}, nullptr, 5,
+     "{dir}/missing.lsSeq: cannot be read: No such file or directory", 0},
+    {"fileIsAFolder", {"upload", "{dir}"}, nullptr, 5, "{dir}: cannot be read: Is a directory", 0},
+    // was: read as the editor reads it, or refused for its count alone
+    {"badActiveSlotCount", {"upload", "{dir}/bad.lsSeq"}, badCountFile, 5,
+     "{dir}/bad.lsSeq: line 3: expected 'Active Slots: N' with N from 1 to 76, found "
+     "'Active Slots: 0' (--lenient reads it as the editor does)", 0},
+    {"countLineOnly", {"upload", "{dir}/short.lsSeq"}, countLineOnlyFile, 5,
+     "{dir}/short.lsSeq: line 4: expected a slot line 'slot 00 H F - ' and 24 digits, found end "
+     "of file (--lenient reads it as the editor does)", 0},
+    {"twentySlotLines", {"upload", "{dir}/short.lsSeq"}, twentySlotLinesFile, 5,
+     "{dir}/short.lsSeq: line 24: expected a slot line 'slot 20 H F - ' and 24 digits, found end "
+     "of file (--lenient reads it as the editor does)", 0},
+    {"lowerCaseDigit", {"upload", "{dir}/lower.lsSeq"}, lowerCaseFile, 5,
+     "{dir}/lower.lsSeq: line 13: lower-case digit 'a' in the colours, which the editor reads as "
+     "0 (--lenient reads it as the editor does)", 0},
+    {"emptyFile", {"upload", "{dir}/empty.lsSeq"}, emptyFile, 5,
+     "{dir}/empty.lsSeq: line 1: the file is empty (--lenient reads it as the editor does)", 0},
+    {"binaryFile", {"upload", "{dir}/binary.lsSeq"}, binaryFile, 5,
+     "{dir}/binary.lsSeq: line 1: expected 'LumaStrand Octet Sequence', found "
+     "'\\x7FELF\\x02\\x01\\x01\\x00' (--lenient reads it as the editor does)", 0},
+    {"downloadOverExistingFile", {"download", "{dir}/backup.lsSeq"}, existingBackup, 5,
+     "{dir}/backup.lsSeq: already exists (--force replaces it)", 0},
+    // was: the light was stopped and read before the file failed
+    {"downloadIntoAMissingFolder", {"download", "{dir}/missing/backup"}, nullptr, 5,
+     "{dir}/missing/backup: cannot be written: No such file or directory", 0},
+    {"downloadBelowAFile", {"download", "{dir}/backup.lsSeq/x"}, existingBackup, 5,
+     "{dir}/backup.lsSeq/x: cannot be written: Not a directory", 0},
+    {"downloadIntoAFolder", {"download", "--force", "{dir}/"}, nullptr, 5, "{dir}/: is a folder", 0},
+    // was: wrote ./.lsSeq
+    {"downloadToAnEmptyName", {"download", ""}, nullptr, 2, "download: the file name is empty", 0,
+     true},
+    {"uploadFromAnEmptyName", {"upload", ""}, nullptr, 2, "upload: the file name is empty", 0,
+     true},
+    // was: the whole usage after every usage error
     {"unknownCommand", {"blink"}, nullptr, 2, "unknown command 'blink'", 0, true},
+    {"mistypedCommand", {"dowload", "-"}, nullptr, 2,
+     "unknown command 'dowload'; did you mean 'download'?", 0, true},
     {"noCommand", {"--quiet"}, nullptr, 2, "no command given", 0, true},
     {"unknownOption", {"play", "--loud"}, nullptr, 2, "unknown option '--loud'", 0, true},
     {"missingFileName", {"upload"}, nullptr, 2, "upload: missing file name", 0, true},
     {"extraArgument", {"play", "now"}, nullptr, 2, "play: unexpected argument 'now'", 0, true},
-    {"jsonWhereNoneIsPrinted",
-     {"--json", "play"},
-     nullptr,
-     2,
-     "play: --json goes with list, status and slot only",
-     0,
-     true},
-    {"deviceWithoutPath",
-     {"play", "--device"},
-     nullptr,
-     2,
-     "--device needs a value: --device PATH",
-     0,
-     true},
-    {"badColour",
-     {"show", "GGG"},
-     nullptr,
-     2,
-     "show: 'GGG' is not a colour (RGB hex digits, #RRGGBB or off)",
-     0},
-    {"shortRgb24",
-     {"show", "#FFF"},
-     nullptr,
-     2,
-     "show: '#FFF' is not a colour (RGB hex digits, #RRGGBB or off)",
-     0},
-    {"threeColours",
-     {"show", "F00", "0F0", "00F"},
-     nullptr,
-     2,
-     "show: give one colour for all 8 LEDs or 8 colours, not 3",
-     0},
+    {"jsonWhereNoneIsPrinted", {"--json", "play"}, nullptr, 2,
+     "play: --json goes with list, status and slot only", 0, true},
+    {"forceWhereNothingIsWritten", {"upload", "--force", "x"}, nullptr, 2,
+     "upload: --force goes with download only", 0, true},
+    {"deviceWithoutPath", {"play", "--device"}, nullptr, 2,
+     "--device needs a value: --device PATH", 0, true},
+    {"badColour", {"show", "GGG"}, nullptr, 2,
+     "show: 'GGG' is not a colour (RGB hex digits, #RRGGBB or off)", 0},
+    {"shortRgb24", {"show", "#FFF"}, nullptr, 2,
+     "show: '#FFF' is not a colour (RGB hex digits, #RRGGBB or off)", 0},
+    {"threeColours", {"show", "F00", "0F0", "00F"}, nullptr, 2,
+     "show: give one colour for all 8 LEDs or 8 colours, not 3", 0},
     {"slot76", {"slot", "76"}, nullptr, 2, "slot: '76' is not a slot number (0..75)", 0},
     {"slotNegative", {"slot", "-1"}, nullptr, 2, "unknown option '-1'", 0, true},
+    {"slotLineForAnotherSlot", {"slot", "3", "slot 04 0 4 - 000000000000000000000000"}, nullptr,
+     2, "slot: slot number 04 where slot 03 belongs", 0, true},
 };
+// clang-format on
 
 std::string inFolder(std::string text, const std::string& folder) {
     for (size_t at; (at = text.find("{dir}")) != std::string::npos;)
@@ -185,8 +189,16 @@ TEST_P(ToolFailure, SaysWhatInOneLineAndExitsWithItsStatus) {
     if (c.setUp)
         c.setUp(dir);
     vdev::virtualDevice().clearReceived();
-    const auto before = std::filesystem::directory_iterator(folder);
-    std::vector<std::filesystem::path> filesBefore(before, {});
+    // The state folder, where backups go, is left out.
+    const auto filesIn = [this] {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename() != "state")
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::vector<std::filesystem::path> filesBefore = filesIn();
 
     std::vector<std::string> arguments;
     for (const std::string& argument : c.arguments)
@@ -200,13 +212,14 @@ TEST_P(ToolFailure, SaysWhatInOneLineAndExitsWithItsStatus) {
     EXPECT_EQ(result.toolLines().size(), 1u) << result.err;
     EXPECT_EQ(result.err.find("Try 'lumastrandctl --help'.") != std::string::npos, c.usageFollows)
         << result.err;
+    // Only the tool's own lines: the transport's ("err 19: No such device") come with --verbose.
+    std::istringstream errLines(result.err);
+    for (std::string line; std::getline(errLines, line);)
+        EXPECT_NE(line.rfind("err ", 0), 0u) << line;
     EXPECT_EQ(vdev::virtualDevice().received().size(), c.reportsSent);
 
     // No file is written, and one that was there keeps its bytes.
-    std::vector<std::filesystem::path> filesAfter(std::filesystem::directory_iterator(folder), {});
-    std::sort(filesBefore.begin(), filesBefore.end());
-    std::sort(filesAfter.begin(), filesAfter.end());
-    EXPECT_EQ(filesAfter, filesBefore);
+    EXPECT_EQ(filesIn(), filesBefore);
     if (std::filesystem::exists(folder / "backup.lsSeq")) {
         EXPECT_EQ(readBytes(folder / "backup.lsSeq"), "kept");
     }

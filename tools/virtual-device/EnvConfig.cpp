@@ -37,9 +37,13 @@ bool parseFault(const std::string& text, vdev::FaultMode& mode, int& count) {
     if (colon != std::string::npos && !parseNumber(text.substr(colon + 1), count))
         return false;
     const std::pair<const char*, vdev::FaultMode> modes[] = {
-        {"none", vdev::FaultMode::none},           {"noReply", vdev::FaultMode::noReply},
-        {"lateReply", vdev::FaultMode::lateReply}, {"shortReply", vdev::FaultMode::shortReply},
-        {"junkReply", vdev::FaultMode::junkReply}, {"vanish", vdev::FaultMode::vanish},
+        {"none", vdev::FaultMode::none},
+        {"noReply", vdev::FaultMode::noReply},
+        {"lateReply", vdev::FaultMode::lateReply},
+        {"shortReply", vdev::FaultMode::shortReply},
+        {"junkReply", vdev::FaultMode::junkReply},
+        {"vanish", vdev::FaultMode::vanish},
+        {"forgetSlot", vdev::FaultMode::forgetSlot},
     };
     for (const auto& [modeName, value] : modes) {
         if (name == modeName) {
@@ -89,7 +93,7 @@ __attribute__((constructor)) void configureFromEnvironment() {
             device.setFault(mode, number);
         else
             warn("LUMASTRAND_VDEV_FAULT: expected none, noReply, lateReply, shortReply[:N], "
-                 "junkReply or vanish[:N]");
+                 "junkReply, vanish[:N] or forgetSlot:N");
     }
     if (const char* logPath = variable("LUMASTRAND_VDEV_LOG")) {
         // Left open for the life of the process, like the device it records.

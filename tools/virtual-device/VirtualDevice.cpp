@@ -5,10 +5,35 @@
 #include <memory>
 #include <thread>
 
+#ifndef _WIN32
+#include <time.h>
+#endif
+
 #include "DeviceIds.h"
 
 namespace vdev {
 namespace {
+
+// Waits until `wakeUp`; false when a signal handler ran meanwhile. hidapi's wait for a reply
+// (poll) ends with an error then, so a program that handles signals sees the same here.
+bool sleepUntil(std::chrono::steady_clock::time_point wakeUp) {
+    // Some systems' sleeps (MinGW's under Wine) end a little before the deadline.
+    while (std::chrono::steady_clock::now() < wakeUp) {
+#ifdef _WIN32
+        std::this_thread::sleep_until(wakeUp);
+#else
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            wakeUp - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        const timespec pause{time_t(left.count() / 1'000'000'000),
+                             long(left.count() % 1'000'000'000)};
+        if (nanosleep(&pause, nullptr) != 0 && errno == EINTR)
+            return false;
+#endif
+    }
+    return true;
+}
 
 constexpr uint8_t POWER_ON_FADE = 4;
 constexpr unsigned COLOUR_COUNT = LED_COUNT * 3;
@@ -256,6 +281,7 @@ Transfer VirtualDevice::writeReport(uint64_t handlePlug, const uint8_t* data, si
     }
     case FaultMode::none:
     case FaultMode::vanish:
+    case FaultMode::forgetSlot:
         queueReply(reply);
         break;
     }
@@ -276,10 +302,9 @@ Transfer VirtualDevice::readReport(uint64_t handlePlug, uint8_t* dest, size_t le
         const auto limit = timeoutMs < 0 ? due : now + std::chrono::milliseconds(timeoutMs);
         if (due > now) {
             lock.unlock();
-            // Some systems' sleeps (MinGW's under Wine) end a little before the deadline.
             const auto wakeUp = std::min(due, limit);
-            while (Clock::now() < wakeUp)
-                std::this_thread::sleep_until(wakeUp);
+            if (!sleepUntil(wakeUp))
+                return {-1, EINTR, L"Interrupted system call"};
             lock.lock();
             if (!isPresent || handlePlug != plugCount)
                 return removed();
@@ -326,7 +351,8 @@ Report VirtualDevice::answer(const Report& request) {
         reply[1] = count;
         break;
     case CMD_WRITE_SLOT:
-        if (request[1] < SLOT_RECORDS)
+        if (request[1] < SLOT_RECORDS &&
+            !(fault == FaultMode::forgetSlot && request[1] == faultCount))
             useStoredState(StoredAccess::change, [&request](StoredState& state) {
                 storePackedSlot(request, state.slots[request[1]]);
             });

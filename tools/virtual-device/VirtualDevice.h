@@ -52,6 +52,7 @@ enum class FaultMode {
     shortReply, // the reply is cut to `count` bytes (1..31)
     junkReply,  // replies are random bytes
     vanish,     // after `count` more requests, writes and reads fail as on unplugging
+    forgetSlot, // the write of slot `count` is answered but not stored
 };
 
 // One top-level collection of the device's report descriptor; hidapi lists one entry per usage.

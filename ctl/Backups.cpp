@@ -1,0 +1,84 @@
+#include "Backups.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t LIGHT_NAME_KEEP = 40;
+
+fs::path fromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? fs::path(value) : fs::path();
+}
+
+// The last part of the light's path ("hidraw3" of "/dev/hidraw3"), with every character but
+// letters, digits, '.' and '-' as '_'.
+std::string lightName(const std::string& path) {
+    const size_t separator = path.find_last_of("/\\");
+    std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-')
+            c = '_';
+    return name.substr(0, LIGHT_NAME_KEEP);
+}
+
+} // namespace
+
+fs::path backupFolder() {
+#ifdef _WIN32
+    const fs::path local = fromEnvironment("LOCALAPPDATA");
+    return local.empty() ? local : local / "LumaStrand" / "backups";
+#else
+    // The XDG rule: a relative XDG_STATE_HOME is to be ignored.
+    fs::path state = fromEnvironment("XDG_STATE_HOME");
+    if (state.empty() || state.is_relative()) {
+        const fs::path home = fromEnvironment("HOME");
+        if (home.empty())
+            return {};
+        state = home / ".local" / "state";
+    }
+    return state / "lumastrand" / "backups";
+#endif
+}
+
+std::string backupName(std::chrono::system_clock::time_point time, const std::string& lightPath) {
+    using namespace std::chrono;
+    const auto sinceEpoch = duration_cast<milliseconds>(time.time_since_epoch());
+    const std::time_t seconds = std::time_t(sinceEpoch.count() / 1000);
+    std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &seconds);
+#else
+    gmtime_r(&seconds, &utc);
+#endif
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
+    char millis[8];
+    std::snprintf(millis, sizeof millis, ".%03dZ", int(sinceEpoch.count() % 1000));
+    return std::string(stamp) + millis + "-" + lightName(lightPath) + ".lsSeq";
+}
+
+std::vector<fs::path> listBackups(const fs::path& folder) {
+    std::vector<fs::path> backups;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+        if (entry->path().extension() == ".lsSeq" && entry->is_regular_file(error))
+            backups.push_back(entry->path());
+    std::sort(backups.begin(), backups.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename() > b.filename(); });
+    return backups;
+}
+
+void pruneBackups(const fs::path& folder) {
+    const std::vector<fs::path> backups = listBackups(folder);
+    std::error_code ignored;
+    for (size_t i = BACKUPS_KEPT; i < backups.size(); ++i)
+        fs::remove(backups[i], ignored);
+}

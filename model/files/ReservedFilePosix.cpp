@@ -1,0 +1,151 @@
+#include "ReservedFile.h"
+
+#include "AtomicFile.h"
+#include "SaveTarget.h"
+#include "UniqueFd.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::error_code lastError() {
+    return std::error_code(errno, std::generic_category());
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    off_t offset = 0;
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(size_t(written));
+        offset += written;
+    }
+    return true;
+}
+
+// Whether the file system leaves a call out rather than refusing it, so that the next way of
+// doing the same is worth trying.
+bool unsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP ||
+           error == EPERM;
+}
+
+class PosixReservedFile : public ReservedFile {
+public:
+    PosixReservedFile(std::string path, SaveTarget target, std::string tempName, UniqueFd file)
+        : path(std::move(path)), target(std::move(target)), tempName(std::move(tempName)),
+          file(std::move(file)) {}
+
+    ~PosixReservedFile() override {
+        if (!tempName.empty())
+            ::unlinkat(target.folder.get(), tempName.c_str(), 0);
+    }
+
+    std::error_code publish(std::string_view bytes, bool replace) override {
+        const int folder = target.folder.get();
+        const char* name = target.name.c_str();
+        struct stat existing;
+        if (replace && ::fstatat(folder, name, &existing, AT_SYMLINK_NOFOLLOW) == 0)
+            return replaceAsSaveDoes(bytes);
+        if (!writeAll(file.get(), bytes) || ::ftruncate(file.get(), off_t(bytes.size())) != 0 ||
+            ::fsync(file.get()) != 0 || !file.close())
+            return lastError();
+#ifdef RENAME_NOREPLACE
+        if (::renameat2(folder, tempName.c_str(), folder, name, RENAME_NOREPLACE) == 0) {
+            tempName.clear();
+            return {};
+        }
+        if (errno == EEXIST && replace)
+            return replaceAsSaveDoes(bytes);
+        if (!unsupported(errno))
+            return lastError();
+#endif
+        // A hard link is never made over an existing name either.
+        if (::linkat(folder, tempName.c_str(), folder, name, 0) == 0) {
+            dropTemporary();
+            return {};
+        }
+        if (!unsupported(errno))
+            return lastError();
+        return createExclusively(bytes);
+    }
+
+private:
+    // The existing file keeps its owner, mode, attributes and links.
+    std::error_code replaceAsSaveDoes(std::string_view bytes) {
+        dropTemporary();
+        errno = 0;
+        if (writeFileAtomically(path, bytes))
+            return {};
+        return errno ? lastError() : std::make_error_code(std::errc::io_error);
+    }
+
+    // Where neither works (some network and FAT file systems): a new file that only this call
+    // may create, written in place.
+    std::error_code createExclusively(std::string_view bytes) {
+        dropTemporary();
+        UniqueFd created(::openat(target.folder.get(), target.name.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!created)
+            return lastError();
+        if (!writeAll(created.get(), bytes) || ::fsync(created.get()) != 0 || !created.close()) {
+            const std::error_code error = lastError();
+            ::unlinkat(target.folder.get(), target.name.c_str(), 0);
+            return error;
+        }
+        return {};
+    }
+
+    void dropTemporary() {
+        file.reset();
+        if (!tempName.empty())
+            ::unlinkat(target.folder.get(), tempName.c_str(), 0);
+        tempName.clear();
+    }
+
+    std::string path;
+    SaveTarget target;
+    std::string tempName;
+    UniqueFd file;
+};
+
+} // namespace
+
+std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
+                                          std::error_code& error) {
+    errno = 0;
+    std::optional<SaveTarget> target = resolveSaveTarget(path);
+    if (!target) {
+        error = errno ? lastError() : std::make_error_code(std::errc::no_such_file_or_directory);
+        return nullptr;
+    }
+    // A hidden name beside the target; mode 0666 lets the umask decide, as for any new file.
+    const std::string base =
+        "." + target->name.substr(0, 100) + ".part-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tempName = base + std::to_string(attempt);
+        UniqueFd file(::openat(target->folder.get(), tempName.c_str(),
+                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!file && errno == EEXIST)
+            continue;
+        if (!file)
+            break;
+        if (const int reserved = ::posix_fallocate(file.get(), 0, off_t(size)); reserved != 0) {
+            ::unlinkat(target->folder.get(), tempName.c_str(), 0);
+            error = std::error_code(reserved, std::generic_category());
+            return nullptr;
+        }
+        error.clear();
+        return std::make_unique<PosixReservedFile>(path, std::move(*target), std::move(tempName),
+                                                   std::move(file));
+    }
+    error = lastError();
+    return nullptr;
+}

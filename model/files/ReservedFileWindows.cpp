@@ -1,0 +1,102 @@
+#include "ReservedFile.h"
+
+#include "AtomicFile.h"
+#include "Utf8Path.h"
+#include "WindowsApi.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code lastError() {
+    return std::error_code(int(GetLastError()), std::system_category());
+}
+
+class WindowsReservedFile : public ReservedFile {
+public:
+    WindowsReservedFile(std::string path, fs::path target, fs::path temp, HANDLE file)
+        : path(std::move(path)), target(std::move(target)), temp(std::move(temp)), file(file) {}
+
+    ~WindowsReservedFile() override { dropTemporary(); }
+
+    std::error_code publish(std::string_view bytes, bool replace) override {
+        if (replace && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            dropTemporary();
+            if (writeFileAtomically(path, bytes))
+                return {};
+            return GetLastError() ? lastError() : std::make_error_code(std::errc::io_error);
+        }
+        DWORD written = 0;
+        FILE_END_OF_FILE_INFO end{};
+        end.EndOfFile.QuadPart = LONGLONG(bytes.size());
+        if (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) ||
+            written != bytes.size() ||
+            !SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end) ||
+            !FlushFileBuffers(file))
+            return lastError();
+        CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+        // Without MOVEFILE_REPLACE_EXISTING an existing file is never replaced.
+        if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            const DWORD code = GetLastError();
+            dropTemporary();
+            if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
+                return std::make_error_code(std::errc::file_exists);
+            return std::error_code(int(code), std::system_category());
+        }
+        temp.clear();
+        return {};
+    }
+
+private:
+    void dropTemporary() {
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+        if (!temp.empty())
+            DeleteFileW(temp.c_str());
+        temp.clear();
+    }
+
+    std::string path;
+    fs::path target;
+    fs::path temp;
+    HANDLE file;
+};
+
+} // namespace
+
+std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
+                                          std::error_code& error) {
+    const std::optional<fs::path> target = pathFromUtf8(path);
+    if (!target || target->filename().empty()) {
+        error = std::make_error_code(std::errc::invalid_argument);
+        return nullptr;
+    }
+    const fs::path folder = target->parent_path().empty() ? fs::path(".") : target->parent_path();
+    const std::wstring base = L"." + target->filename().wstring() + L".part-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path temp = folder / (base + std::to_wstring(attempt));
+        HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS)
+            continue;
+        if (file == INVALID_HANDLE_VALUE)
+            break;
+        FILE_ALLOCATION_INFO allocation{};
+        allocation.AllocationSize.QuadPart = LONGLONG(size);
+        if (!SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation)) {
+            error = lastError();
+            CloseHandle(file);
+            DeleteFileW(temp.c_str());
+            return nullptr;
+        }
+        error.clear();
+        return std::make_unique<WindowsReservedFile>(path, *target, temp, file);
+    }
+    error = lastError();
+    return nullptr;
+}
