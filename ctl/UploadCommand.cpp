@@ -38,8 +38,12 @@ int backUpLight(LumaStrand& light, Console& console, HeldInterrupts& interrupts)
                       "no folder for backups (HOME is not set); --no-backup uploads without one");
     std::error_code error;
     fs::create_directories(folder, error);
-    const std::string path =
-        utf8Of(folder / backupName(std::chrono::system_clock::now(), light.path()));
+    // Two uploads within one millisecond get names a millisecond apart, still in time order.
+    auto time = std::chrono::system_clock::now();
+    fs::path file;
+    while (fs::exists(file = folder / backupName(time, light.path()), error))
+        time += std::chrono::milliseconds(1);
+    const std::string path = utf8Of(file);
     std::unique_ptr<ReservedFile> reserved;
     if (!error)
         reserved = reserveFile(path, largestSequenceFileSize(), error);

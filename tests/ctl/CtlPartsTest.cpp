@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "upload: --json goes with list, status and "
                        "slot only"},
         UsageErrorCase{{"show"}, "show: missing colour"},
-        UsageErrorCase{{"slot", "1", "2"}, "slot: unexpected argument '2'"}));
+        UsageErrorCase{{"slot", "1", "2", "3"}, "slot: unexpected argument '3'"}));
 
 TEST(CtlUsage, ListsEveryCommandOptionAndExitStatus) {
     const std::string text = usageText();

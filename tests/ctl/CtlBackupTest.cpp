@@ -1,0 +1,150 @@
+// What upload keeps of the light before it writes, the read-back after, the one-slot write, and
+// what the tool says about files read leniently and output that cannot be written.
+#include "Backups.h"
+#include "CtlFixture.h"
+#include "SequenceFile.h"
+#include "SequenceText.h"
+#include "SlotRecord.h"
+#include "TableCheck.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CtlBackup : public CtlTest {
+protected:
+    // A sequence file that differs from every other one `number` gives.
+    std::string sequenceFile(int number) {
+        const std::string path = pathOf("seq" + std::to_string(number) + ".lsSeq");
+        SequenceTable table = distinctSlotsTable(1 + number % 76);
+        table.setColor(0, 0, uint8_t(number % 16), uint8_t(number / 16 % 16), 0);
+        EXPECT_TRUE(saveSequence(path, table));
+        return path;
+    }
+
+    std::string lightText() { return run({"download", "-"}).out; }
+};
+
+TEST_F(CtlBackup, KeepsWhatTheLightHeldAndRestoresItByteForByte) {
+    ASSERT_EQ(run({"upload", sequenceFile(1)}).status, 0);
+    const std::string before = lightText();
+    const Run upload = run({"upload", sequenceFile(2)});
+    ASSERT_EQ(upload.status, 0) << upload.err;
+    EXPECT_EQ(upload.err, "");
+
+    const std::vector<fs::path> backups = listBackups(backupsFolder());
+    ASSERT_EQ(backups.size(), 2u);
+    EXPECT_EQ(readBytes(backups[0]), before) << "the newest is what the light held";
+    EXPECT_EQ(backups[0].filename().string().substr(20), "-vdev_0.lsSeq");
+
+    ASSERT_EQ(run({"upload", backups[0].string()}).status, 0);
+    EXPECT_EQ(lightText(), before);
+}
+
+TEST_F(CtlBackup, KeepsTheNewestTwentyAndNoneEqualToTheNewest) {
+    for (int number = 0; number < 24; ++number)
+        ASSERT_EQ(run({"upload", "--no-verify", sequenceFile(number)}).status, 0);
+    std::vector<fs::path> backups = listBackups(backupsFolder());
+    ASSERT_EQ(backups.size(), 20u);
+    EXPECT_EQ(readBytes(backups[0]), readBytes(sequenceFile(22)));
+    EXPECT_EQ(readBytes(backups[19]), readBytes(sequenceFile(3)));
+
+    // A timer that uploads the same file again and again keeps the older backups.
+    for (int again = 0; again < 3; ++again)
+        ASSERT_EQ(run({"upload", sequenceFile(23)}).status, 0);
+    backups = listBackups(backupsFolder());
+    ASSERT_EQ(backups.size(), 20u);
+    EXPECT_EQ(readBytes(backups[0]), readBytes(sequenceFile(23)));
+    EXPECT_EQ(readBytes(backups[1]), readBytes(sequenceFile(22)));
+
+    const Run listed = run({"backups"});
+    ASSERT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out.substr(0, listed.out.find('\n')),
+              backups[0].string() + "\t" + std::to_string(1 + 23 % 76) + " active slots");
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 20);
+
+    EXPECT_EQ(run({"upload", "--no-backup", sequenceFile(30)}).status, 0);
+    EXPECT_EQ(listBackups(backupsFolder()).size(), 20u);
+}
+
+// The backup's folder is checked before the light is read or written.
+TEST_F(CtlBackup, ABackupThatCannotBeWrittenFailsBeforeTheLightChanges) {
+    fs::create_directories(backupsFolder().parent_path());
+    writeBytes(backupsFolder(), "a file where the folder belongs");
+    const Run result = run({"upload", sequenceFile(1)});
+    EXPECT_EQ(result.status, 5);
+    EXPECT_NE(result.err.find("--no-backup uploads without one"), std::string::npos) << result.err;
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(CtlTest, AReadBackThatDiffersFailsAndLeavesTheLightStopped) {
+    const SequenceTable held = distinctSlotsTable(5);
+    vdev::virtualDevice().setSlot(17, slotRecordOf(held, 17));
+    vdev::virtualDevice().setFault(vdev::FaultMode::forgetSlot, 17);
+    const Run result = run({"upload", "--no-backup", dataFile("example.lsSeq")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.toolLines(),
+              std::vector<std::string>{"lumastrandctl: upload failed: slot 17 reads back as '" +
+                                       formatSlotLine(held, 17) +
+                                       "', not 'slot 17 0 4 - 000000000000000000000000'; the "
+                                       "light is left stopped"});
+    EXPECT_FALSE(vdev::virtualDevice().playing());
+    EXPECT_NE(sent().back(), vdev::Report{CMD_PLAY});
+}
+
+TEST_F(CtlTest, SlotWritesOneSlotFromALineOfTheFile) {
+    const std::string line = "slot 07 9 3 - 123456789ABCDEF012345678";
+    const Run result = run({"slot", "7", line});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(sent().size(), 1u);
+    EXPECT_EQ(run({"slot", "7"}).out, line + "\n");
+}
+
+TEST_F(CtlTest, LenientUploadSaysWhatItReadAsTheEditorDoes) {
+    std::string text = readBytes(dataFile("example.lsSeq"));
+    text[text.find("slot 09 ") + 8] = 'b';
+    text.resize(text.find("slot 20 "));
+    writeBytes(pathOf("hand.lsSeq"), text);
+    const Run result = run({"upload", "--lenient", "--no-backup", pathOf("hand.lsSeq")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = result.toolLines();
+    ASSERT_EQ(lines.size(), 1u + 56u) << result.err;
+    EXPECT_EQ(lines[0], "lumastrandctl: " + pathOf("hand.lsSeq") +
+                            ": line 13: lower-case digit 'b' in the hold, which the editor reads "
+                            "as 0");
+    EXPECT_EQ(lines[1], "lumastrandctl: " + pathOf("hand.lsSeq") +
+                            ": line 24: no slot line: slot 20 filled in as black, hold 0, fade 4");
+}
+
+// Output that cannot be written makes a command that did its work fail, with the reason.
+TEST_F(CtlTest, OutputThatCannotBeWrittenIsAFileError) {
+    std::ostream broken(nullptr);
+    std::ostringstream err;
+    Console console{broken, err, false, false, [] { return "No space left on device"; }};
+    EXPECT_EQ(runTool({"slot", "3"}, console), 5);
+    EXPECT_EQ(err.str(),
+              "lumastrandctl: standard output: cannot be written: No space left on device\n");
+}
+
+TEST_F(CtlTest, DownloadToAClosedStandardOutputSendsNothing) {
+    std::ostringstream out, err;
+    Console console{out, err, false, true, [] { return "standard output was closed"; }};
+    EXPECT_EQ(runTool({"download", "-"}, console), 5);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(CtlTest, VerboseShowsTheTransportsOwnLines) {
+    vdev::virtualDevice().setFault(vdev::FaultMode::vanish, 0);
+    const Run quiet = run({"play"});
+    vdev::setDeviceCount(1);
+    vdev::virtualDevice().setFault(vdev::FaultMode::vanish, 0);
+    const Run verbose = run({"-v", "play"});
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_EQ(verbose.status, 1);
+    EXPECT_EQ(quiet.err.find("err "), std::string::npos) << quiet.err;
+    EXPECT_NE(verbose.err.find("err "), std::string::npos) << verbose.err;
+}
+
+} // namespace
