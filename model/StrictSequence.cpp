@@ -14,10 +14,10 @@ constexpr size_t SLOT_LINE_LENGTH = 14 + DIGITS_PER_SLOT;
 constexpr unsigned FIRST_SLOT_LINE = 4;
 constexpr unsigned LAST_LINE = FIRST_SLOT_LINE + SLOT_COUNT; // the empty one
 
-// The file's lines without their ends; `complete` is false for a last line with no LF.
+// The file's lines without their ends. A last line without LF is a line too; it can only be
+// the empty line's place, and is refused there for what it holds.
 struct Line {
     std::string_view text;
-    bool complete = true;
 };
 
 std::vector<Line> splitLines(std::string_view text) {
@@ -25,7 +25,7 @@ std::vector<Line> splitLines(std::string_view text) {
     while (!text.empty()) {
         const size_t end = text.find('\n');
         if (end == std::string_view::npos) {
-            lines.push_back({text, false});
+            lines.push_back({text});
             break;
         }
         std::string_view line = text.substr(0, end);
@@ -156,14 +156,9 @@ std::optional<SequenceProblem> readSequenceStrictly(std::string_view text, Seque
     if (LAST_LINE > lines.size() || !lines[LAST_LINE - 1].text.empty())
         return SequenceProblem{LAST_LINE,
                                "expected an empty line, found " + found(lines, LAST_LINE)};
-    if (!lines[LAST_LINE - 1].complete)
-        return SequenceProblem{LAST_LINE, "the last line has no line end"};
     if (lines.size() > LAST_LINE)
         return SequenceProblem{LAST_LINE + 1,
                                "expected end of file, found " + found(lines, LAST_LINE + 1)};
-    for (unsigned number = 1; number < LAST_LINE; ++number)
-        if (!lines[number - 1].complete)
-            return SequenceProblem{number, "the line has no line end"};
     table = loaded;
     return std::nullopt;
 }

@@ -1,0 +1,55 @@
+// A file reserved before its content exists: nothing is left behind unless it is published, and
+// publishing without replace never replaces a file that appeared meanwhile.
+#include "ReservedFile.h"
+#include "TempFolder.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReservedFileTest : public TempFolderTest {
+protected:
+    size_t entries() const {
+        return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    }
+};
+
+TEST_F(ReservedFileTest, LeavesNothingUntilPublished) {
+    std::error_code error;
+    auto reserved = reserveFile(pathOf("new.lsSeq"), 4096, error);
+    ASSERT_TRUE(reserved) << error.message();
+    EXPECT_FALSE(fs::exists(folder / "new.lsSeq"));
+    reserved.reset();
+    EXPECT_EQ(entries(), 0u);
+
+    reserved = reserveFile(pathOf("new.lsSeq"), 4096, error);
+    ASSERT_FALSE(reserved->publish("bytes", false));
+    EXPECT_EQ(readBytes(folder / "new.lsSeq"), "bytes");
+    EXPECT_EQ(entries(), 1u) << "the temporary file is gone";
+}
+
+TEST_F(ReservedFileTest, NeverReplacesAFileThatAppearedUnlessAsked) {
+    std::error_code error;
+    auto reserved = reserveFile(pathOf("target"), 4096, error);
+    ASSERT_TRUE(reserved);
+    writeBytes(folder / "target", "appeared");
+    EXPECT_EQ(reserved->publish("new", false), std::errc::file_exists);
+    EXPECT_EQ(readBytes(folder / "target"), "appeared");
+    reserved.reset();
+    EXPECT_EQ(entries(), 1u);
+
+    reserved = reserveFile(pathOf("target"), 4096, error);
+    EXPECT_FALSE(reserved->publish("new", true));
+    EXPECT_EQ(readBytes(folder / "target"), "new");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(ReservedFileTest, SaysWhyTheFolderCannotTakeIt) {
+    std::error_code error;
+    EXPECT_FALSE(reserveFile(pathOf("missing/target"), 4096, error));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory) << error.message();
+}
+
+} // namespace
