@@ -73,7 +73,9 @@ int report(Console& console, int status, const std::string& message) {
 }
 
 int outputFailed(Console& console) {
-    const std::string reason = console.outFailure ? console.outFailure() : "";
+    std::string reason = console.outFailure ? console.outFailure() : "";
+    if (reason.empty() && console.outClosed)
+        reason = "standard output was closed";
     return report(console, EXIT_FILE_ERROR,
                   "standard output: cannot be written" + (reason.empty() ? "" : ": " + reason));
 }
