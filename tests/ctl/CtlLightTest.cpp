@@ -46,7 +46,13 @@ TEST_F(CtlAndEditor, WhatTheToolUploadsTheEditorDownloadsAndSavesAsTheToolDoes) 
     ASSERT_TRUE(saveSequence(uploaded.string(), distinctSlotsTable(41)));
 
     ASSERT_EQ(tool({"upload", uploaded.string()}).exitCode, 0) << light.errorOutput();
-    EXPECT_FALSE(fs::exists(folder.path() / "tool-state")) << "the light kept it, not the tool";
+    EXPECT_FALSE(fs::exists(folder.path() / "tool-state" / "lumastrand" / "memory.txt"))
+        << "the light kept it, not the tool";
+    EXPECT_EQ(fs::directory_iterator(folder.path() / "tool-state" / "lumastrand" / "backups")
+                  ->path()
+                  .extension(),
+              ".lsSeq")
+        << "the tool kept a backup of the rainbow chase";
 
     ModalDriver noWindows;
     form->Button1Click();
@@ -60,7 +66,7 @@ TEST_F(CtlAndEditor, WhatTheToolUploadsTheEditorDownloadsAndSavesAsTheToolDoes) 
     const ChildResult toStandardOutput = tool({"download", "-"});
     EXPECT_EQ(toStandardOutput.exitCode, 0);
     EXPECT_EQ(toStandardOutput.output, fileBytes(saved));
-    ASSERT_EQ(tool({"download", (folder.path() / "backup").string()}).exitCode, 0);
+    ASSERT_EQ(tool({"download", (folder.path() / "backup.lsSeq").string()}).exitCode, 0);
     EXPECT_EQ(fileBytes(folder.path() / "backup.lsSeq"), fileBytes(saved));
     EXPECT_TRUE(noWindows.seen().empty());
 }
