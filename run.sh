@@ -17,7 +17,7 @@ fi
 scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build >/dev/null
-cmake --build build -j "$jobs" --target lumastrand
+cmake --build build -j "$jobs" --target lumastrand lumastrandctl
 
 if [ "${1:-}" = "--virtual-device" ]; then
     cmake --build build -j "$jobs" --target lumastrand_virtual_device lumastrand-virtual-light

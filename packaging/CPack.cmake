@@ -19,13 +19,14 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-# dpkg-shlibdeps adds libc6, libstdc++6 and the versions of what the program links. fonts-wine
-# brings Tahoma, the face the window is laid out for: without it the slot numbers run together.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6, libqt6gui6, libqt6core6, libhidapi-hidraw0, libxcb1, fonts-wine")
+# dpkg-shlibdeps names every library the programs link, with its version; only what they do
+# not link is named here: libxcb1 for the window on X, and fonts-wine, which brings Tahoma, the
+# face the window is laid out for (without it the slot numbers run together).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxcb1, fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Lets the editor run natively on Wayland desktops instead of through XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+# qt6-wayland lets the editor run natively on Wayland desktops instead of through XWayland;
+# the tool's completion file does nothing without bash-completion.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, bash-completion")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

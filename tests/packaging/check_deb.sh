@@ -38,7 +38,7 @@ packages_of() { field "$1" | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' |
 # together; qt6-wayland: native Wayland windows)
 relations=(
     "Depends:libqt6widgets6 libqt6gui6 libqt6core6 libhidapi-hidraw0 libxcb1 libc6 libstdc++6 fonts-wine"
-    "Recommends:qt6-wayland"
+    "Recommends:qt6-wayland bash-completion"
 )
 for relation in "${relations[@]}"; do
     name=${relation%%:*}
@@ -46,6 +46,9 @@ for relation in "${relations[@]}"; do
         packages_of "$name" | grep -qx "$package" || fail "$name lacks $package: $(field "$name")"
     done
 done
+
+twice=$(packages_of Depends | sort | uniq -d)
+[ -z "$twice" ] || fail "Depends names these more than once: $twice"
 
 if ! diff -u <(sed 's|^|usr/|' "$expected") \
     <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./||' | LC_ALL=C sort); then

@@ -23,6 +23,10 @@ QString unreachable(const char* tried) {
         .arg(QLatin1String(tried));
 }
 
+QString inLightsName(QString message) {
+    return message.replace(0, 11, QStringLiteral("lumastrand-virtual-light:"));
+}
+
 struct StartCase {
     const char* name;
     const char* program;
@@ -102,6 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"QT_QPA_PLATFORM", "xcb;no-such-platform"}, {"DISPLAY", ":98"}},
                   {}}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+
+#ifdef LUMASTRAND_LIGHT
+// The virtual light, which ./run.sh --virtual-device starts, makes the same check.
+INSTANTIATE_TEST_SUITE_P(
+    Light, NoDisplay,
+    ::testing::Values(
+        StartCase{"LightWithEmptyEnvironment", LUMASTRAND_LIGHT, {}, inLightsName(NO_DISPLAY)},
+        StartCase{"LightWithBadX11DisplayName",
+                  LUMASTRAND_LIGHT,
+                  {{"DISPLAY", ":no-such-display"}},
+                  inLightsName(unreachable("X11 display :no-such-display"))}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+#endif
 
 // The check must never turn a display that answers away: on a virtual X server the editor starts
 // and runs until it is ended.

@@ -6,14 +6,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "DisplayCheck.h"
+#include "DisplayConnection.h"
 #include "LightServer.h"
 #include "LightSocket.h"
 #include "LightWindow.h"
 #include "PersistentMemory.h"
 #include "QuitOnSignals.h"
 
+namespace {
+
+// The editor's one-line display check, in the light's name.
+void sayInLightsName(std::string message) {
+    const std::string editorPrefix = "lumastrand:";
+    if (message.rfind(editorPrefix, 0) == 0)
+        message.replace(0, editorPrefix.size(), "lumastrand-virtual-light:");
+    std::fputs(message.c_str(), stderr);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Before the application object: the toolkit aborts when its display cannot be opened.
+    if (!displayAvailable()) {
+        sayInLightsName(NO_DISPLAY_MESSAGE);
+        return 1;
+    }
+    if (const std::string message = unreachableDisplayMessage(); !message.empty()) {
+        sayInLightsName(message);
+        return 1;
+    }
     QApplication app(argc, argv);
     bool usbTiming = false;
     for (int i = 1; i < argc; ++i) {
