@@ -2,6 +2,8 @@
 
 #include "HexDigit.h"
 
+#include <cctype>
+
 namespace {
 
 int hexValue(char c) {
@@ -12,7 +14,11 @@ int hexValue(char c) {
 } // namespace
 
 std::optional<Levels> parseColour(const std::string& text) {
-    if (text == "off")
+    // One rule for case: hex digits and the word "off" are read in upper or lower case alike.
+    std::string lower = text;
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "off")
         return Levels{0, 0, 0};
     Levels levels{};
     if (text.size() == 3) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 // Colours on the command line, as levels 0..15 per channel (the editor's scale):
-// "RGB", three hex digits, upper or lower case; "#RRGGBB", each channel to the nearest level
-// (level = round(value / 17)); "off", black.
+// "RGB", three hex digits; "#RRGGBB", each channel to the nearest level (level = round(value /
+// 17)); "off", black. Letters are read in upper or lower case alike, "OFF" too.
 using Levels = std::array<uint8_t, 3>;
 std::optional<Levels> parseColour(const std::string& text);
 

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"#7F8000", Levels{7, 8, 0}}, ColourCase{"GGG", std::nullopt},
                       ColourCase{"0F", std::nullopt}, ColourCase{"0F00", std::nullopt},
                       ColourCase{"FF0000", std::nullopt}, ColourCase{"#FF00GG", std::nullopt},
-                      ColourCase{"OFF", std::nullopt}, ColourCase{"", std::nullopt}),
+                      ColourCase{"OFF", Levels{0, 0, 0}}, ColourCase{"", std::nullopt}),
     [](const auto& info) {
         std::string name;
         for (const char c : std::string(info.param.text))
