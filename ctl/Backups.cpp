@@ -51,12 +51,8 @@ std::string backupName(std::chrono::system_clock::time_point time, const std::st
     using namespace std::chrono;
     const auto sinceEpoch = duration_cast<milliseconds>(time.time_since_epoch());
     const std::time_t seconds = std::time_t(sinceEpoch.count() / 1000);
-    std::tm utc{};
-#ifdef _WIN32
-    gmtime_s(&utc, &seconds);
-#else
-    gmtime_r(&seconds, &utc);
-#endif
+    // The tool has one thread, so the shared result of gmtime is safe to copy.
+    const std::tm utc = *std::gmtime(&seconds);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
     char millis[8];

@@ -45,7 +45,7 @@ std::string HeldInterrupts::firstName() const {
 
 void HeldInterrupts::endBySignal() {
     // What a console program ended by Ctrl-C exits with.
-    ExitProcess(STATUS_CONTROL_C_EXIT);
+    std::_Exit(int(STATUS_CONTROL_C_EXIT));
 }
 #else
 #include <csignal>
