@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <system_error>
 
@@ -42,6 +43,13 @@ InputText readInputText(const std::string& name, std::istream& standardInput, si
         }
         if (standardInput.bad())
             input.error = "read error";
+        return input;
+    }
+    // Some systems open a folder for reading and fail only on the read, others refuse it as
+    // access denied; the reason is the same everywhere.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(pathFromUtf8(name).value_or(""), ignored)) {
+        input.error = std::make_error_code(std::errc::is_a_directory).message();
         return input;
     }
     errno = 0;

@@ -10,8 +10,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The POSIX reason where Windows' error has one, so that messages read alike on every system.
+std::error_code portableError(DWORD code) {
+    const std::error_condition condition =
+        std::system_category().default_error_condition(int(code));
+    if (condition.category() == std::generic_category())
+        return std::error_code(condition.value(), std::generic_category());
+    return std::error_code(int(code), std::system_category());
+}
+
 std::error_code lastError() {
-    return std::error_code(int(GetLastError()), std::system_category());
+    return portableError(GetLastError());
 }
 
 class WindowsReservedFile : public ReservedFile {
@@ -44,7 +53,7 @@ public:
             dropTemporary();
             if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
                 return std::make_error_code(std::errc::file_exists);
-            return std::error_code(int(code), std::system_category());
+            return portableError(code);
         }
         temp.clear();
         return {};

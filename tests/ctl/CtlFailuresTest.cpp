@@ -141,7 +141,11 @@ const FailureCase failureCases[] = {
     {"downloadIntoAMissingFolder", {"download", "{dir}/missing/backup"}, nullptr, 5,
      "{dir}/missing/backup: cannot be written: No such file or directory", 0},
     {"downloadBelowAFile", {"download", "{dir}/backup.lsSeq/x"}, existingBackup, 5,
+#ifdef _WIN32
+     "{dir}/backup.lsSeq/x: cannot be written: No such file or directory", 0},
+#else
      "{dir}/backup.lsSeq/x: cannot be written: Not a directory", 0},
+#endif
     {"downloadIntoAFolder", {"download", "--force", "{dir}/"}, nullptr, 5, "{dir}/: is a folder", 0},
     // was: wrote ./.lsSeq
     {"downloadToAnEmptyName", {"download", ""}, nullptr, 2, "download: the file name is empty", 0,
