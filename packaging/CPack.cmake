@@ -19,10 +19,10 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-# dpkg-shlibdeps names every library the programs link, with its version; only what they do
-# not link is named here: libxcb1 for the window on X, and fonts-wine, which brings Tahoma, the
-# face the window is laid out for (without it the slot numbers run together).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxcb1, fonts-wine")
+# dpkg-shlibdeps names every library the programs link (Qt, hidapi, libxcb1), with its version;
+# only fonts-wine is named here: it brings Tahoma, the face the window is laid out for (without
+# it the slot numbers run together).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wine)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # qt6-wayland lets the editor run natively on Wayland desktops instead of through XWayland;
 # the tool's completion file does nothing without bash-completion.
