@@ -8,14 +8,14 @@ namespace {
 
 // clang-format off
 constexpr OptionSpec OPTIONS[] = {
-    {Option::device, "device", 0, "PATH", "the light at PATH, as list prints it",
+    {Option::device, "device", 0, "PATH", "the light at PATH that list prints",
      [](Invocation& i, const std::string& value) { i.devicePath = value; }, Completion::lightPath},
     {Option::json, "json", 0, "", "print one JSON object",
      [](Invocation& i, const std::string&) { i.json = true; }},
     {Option::force, "force", 0, "", "replace an existing file",
      [](Invocation& i, const std::string&) { i.force = true; }},
     {Option::lenient, "lenient", 0, "",
-     "read the file as the editor does, telling what it fills in or reads as 0",
+     "read the file as the editor does, saying what it guessed",
      [](Invocation& i, const std::string&) { i.lenient = true; }},
     {Option::play, "play", 0, "", "start the light again after the download",
      [](Invocation& i, const std::string&) { i.play = true; }},

@@ -28,8 +28,7 @@ std::string commandsTaking(Option option) {
         std::string& names = command.options.has(option) ? taking : others;
         names += (names.empty() ? "" : ", ") + std::string(command.name);
     }
-    return others.size() < taking.size() ? "(every command but " + others + ")"
-                                         : "(" + taking + ")";
+    return others.size() < taking.size() ? "(all but " + others + ")" : "(" + taking + ")";
 }
 
 std::vector<Row> commandRows() {

@@ -71,7 +71,8 @@ TEST(CtlUsage, ListsEveryCommandOptionAndExitStatus) {
     EXPECT_NE(text.find("--json         print one JSON object (list, status, slot)\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("as list prints it (every command but list, backups)\n"), std::string::npos)
+    EXPECT_NE(text.find("the light at PATH that list prints (all but list, backups)\n"),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find("  7  the show flashes too fast\n"), std::string::npos) << text;
 }
