@@ -175,6 +175,25 @@ INSTANTIATE_TEST_SUITE_P(
                          "standard input: line 1: the file is empty", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A folder the user may not write fails before the light is looked for (root may write anywhere,
+// so an ordinary user tries it). Without the preloaded device, as the first version of the tool
+// went on to look for a light and said it found none.
+TEST_F(CtlProcess, AFolderTheUserMayNotWriteFailsBeforeTheLight) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to become an ordinary user";
+    fs::create_directories(folder / "locked");
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::others_exec,
+                    fs::perm_options::replace);
+    EXPECT_EQ(run("unset LD_PRELOAD; exec setpriv --reuid=65534 --regid=65534 --clear-groups $T "
+                  "download " +
+                  pathOf("locked/backup.lsSeq")),
+              5)
+        << err;
+    EXPECT_NE(err.find(pathOf("locked/backup.lsSeq") + ": cannot be written: Permission denied"),
+              std::string::npos)
+        << err;
+}
+
 TEST_F(CtlProcess, UploadReadsAPipe) {
     const std::string file = savedFile();
     ASSERT_EQ(run("cat '" + file + "' | $T upload - && exec $T download -"), 0) << err;
