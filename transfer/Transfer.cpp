@@ -46,6 +46,8 @@ std::string describeFailure(const TransferResult& result) {
     if (result.failedStep == TransferStep::readCount && result.reply == int(REPORT_SIZE))
         return "the light holds an active slot count of " + std::to_string(result.count) +
                ", not 1.." + std::to_string(SLOT_COUNT);
+    if (result.reply == LIGHT_BUSY)
+        return "the light is busy: another program is using it";
     if (result.reply < 0)
         return "the light went away during " + commandName(result);
     if (result.reply == 0)
@@ -56,6 +58,8 @@ std::string describeFailure(const TransferResult& result) {
 
 TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
                               const TransferProgress& progress) {
+    // Callers hold the light for longer; this keeps the transfer whole without them.
+    const LightHold hold(light, std::chrono::milliseconds(0));
     if (const int reply = light.stop(); !answered(reply))
         return failed(TransferStep::stop, reply);
     for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
@@ -76,6 +80,7 @@ TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
 // table as it was.
 TransferResult downloadSequence(LumaStrand& light, SequenceTable& table,
                                 const TransferProgress& progress) {
+    const LightHold hold(light, std::chrono::milliseconds(0));
     SequenceTable downloaded = table;
     if (const int reply = light.stop(); !answered(reply))
         return failed(TransferStep::stop, reply);

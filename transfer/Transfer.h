@@ -29,6 +29,9 @@ std::string describeFailure(const TransferResult& result);
 // Called with the number of slots done so far, of SLOT_COUNT, after each slot.
 using TransferProgress = std::function<void(unsigned done, unsigned total)>;
 
+// Both transfers hold the light throughout (see LightHold), without waiting for it when the
+// caller does not hold it already: a busy light fails the first command with LIGHT_BUSY.
+
 // Stop, the 76 slot writes, the active slot count, play. Stops at the first command that gets no
 // reply at all: the light would not hold what was sent.
 TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
