@@ -1,9 +1,7 @@
 #pragma once
 
+#include "HexDigit.h"
 #include "Sequencetable.h"
-
-// How codes and channels are written, in the grid and in sequence files: one upper-case digit.
-inline constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
 constexpr unsigned TIME_CODE_COUNT = 16;
 
