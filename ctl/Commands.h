@@ -4,7 +4,10 @@
 #include "ExitStatus.h"
 #include "Lumastrand.h"
 
+#include <functional>
+#include <optional>
 #include <ostream>
+#include <string>
 
 // The tool's commands, each a function of its invocation and its console, so that tests run them
 // in-process against the virtual device.
@@ -14,6 +17,7 @@ struct Console {
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal = false;
+    std::string lastReport = {}; // the message of the last report(), for --device all's lines
 };
 
 constexpr const char* PROGRAM_NAME = "lumastrandctl";
@@ -24,6 +28,19 @@ int report(Console& console, int status, const std::string& message);
 // Opens the light the invocation names (or the first that opens); on failure says why and
 // returns EXIT_NO_LIGHT or EXIT_CANNOT_OPEN, else EXIT_DONE.
 int openLight(LumaStrand& light, const Invocation& invocation, Console& console);
+
+// Takes the opened light for the whole command, waiting for another program as --wait says
+// (after a second of it, on a terminal, saying so). EXIT_DONE with `hold` held, else EXIT_BUSY
+// with its message.
+int takeLight(LumaStrand& light, std::optional<LightHold>& hold, const Invocation& invocation,
+              Console& console);
+
+// With --device all: runs `single` for every light listed, one after another as if --device
+// named it, and prints a line "PATH: done" or "PATH: <what went wrong>" for each. The status is
+// EXIT_DONE when every light succeeded, else that of the first light that failed.
+bool namesEveryLight(const Invocation& invocation);
+int forEveryLight(const Invocation& invocation, Console& console,
+                  const std::function<int(const Invocation&, Console&)>& single);
 
 int listCommand(const Invocation& invocation, Console& console);
 int statusCommand(const Invocation& invocation, Console& console);

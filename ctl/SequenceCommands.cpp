@@ -51,6 +51,8 @@ bool endsWithSeparator(const std::string& path) {
            (path.back() == '/' || path.back() == char(fs::path::preferred_separator));
 }
 
+int uploadTable(const SequenceTable& table, const Invocation& invocation, Console& console);
+
 int transferFailed(Console& console, const char* what, const TransferResult& result) {
     return report(console, EXIT_LIGHT_FAILED,
                   std::string(what) + " failed: " + describeFailure(result));
@@ -72,8 +74,21 @@ int uploadCommand(const Invocation& invocation, Console& console) {
     case LoadResult::ok:
         break;
     }
+    if (namesEveryLight(invocation))
+        return forEveryLight(invocation, console, [&](const Invocation& one, Console& oneConsole) {
+            return uploadTable(table, one, oneConsole);
+        });
+    return uploadTable(table, invocation, console);
+}
+
+namespace {
+
+int uploadTable(const SequenceTable& table, const Invocation& invocation, Console& console) {
     LumaStrand light;
     if (const int status = openLight(light, invocation, console))
+        return status;
+    std::optional<LightHold> hold;
+    if (const int status = takeLight(light, hold, invocation, console))
         return status;
     TransferResult result;
     {
@@ -83,6 +98,8 @@ int uploadCommand(const Invocation& invocation, Console& console) {
     }
     return result.ok() ? EXIT_DONE : transferFailed(console, "upload", result);
 }
+
+} // namespace
 
 // The target is checked before anything is sent; a download that fails writes nothing. The
 // file is written as the editor's Save writes it (extension forced, the file's identity kept).
@@ -104,6 +121,9 @@ int downloadCommand(const Invocation& invocation, Console& console) {
     }
     LumaStrand light;
     if (const int status = openLight(light, invocation, console))
+        return status;
+    std::optional<LightHold> hold;
+    if (const int status = takeLight(light, hold, invocation, console))
         return status;
     SequenceTable table;
     TransferResult result;
