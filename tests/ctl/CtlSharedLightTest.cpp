@@ -76,17 +76,25 @@ TEST_F(SharedLight, DownloadsBesideAStreamOfShowsEqualTheLightsMemory) {
     form->Button1Click();
     ASSERT_TRUE(form->device.connected);
 
-    std::atomic<bool> downloading{true};
-    std::atomic<int> shows{0}, failedShows{0};
-    const auto showMany = [&] {
-        while (downloading) {
-            const int status = tool({"show", "F00"}).exitCode;
-            ++(status == 0 ? shows : failedShows);
+    // Shows from three tool processes at a time until the object goes.
+    struct ShowStream {
+        explicit ShowStream(const std::function<int()>& show) {
+            for (int i = 0; i < 3; ++i)
+                threads.emplace_back([this, show] {
+                    while (running)
+                        ++(show() == 0 ? shows : failed);
+                });
         }
-    };
-    std::vector<std::thread> showing;
-    for (int i = 0; i < 3; ++i)
-        showing.emplace_back(showMany);
+        ~ShowStream() {
+            running = false;
+            for (std::thread& thread : threads)
+                thread.join();
+        }
+        std::atomic<bool> running{true};
+        std::atomic<int> shows{0}, failed{0};
+        std::vector<std::thread> threads;
+    } stream([this] { return tool({"show", "F00"}).exitCode; });
+    std::atomic<int>& shows = stream.shows;
     // Between downloads the shows go on, a few of them at least each time, as a user clicks
     // Download now and then while a script keeps showing colours.
     const auto showsDone = [&](int count) {
@@ -105,11 +113,8 @@ TEST_F(SharedLight, DownloadsBesideAStreamOfShowsEqualTheLightsMemory) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    downloading = false;
-    for (std::thread& thread : showing)
-        thread.join();
     EXPECT_TRUE(noWindows.seen().empty());
-    EXPECT_EQ(failedShows, 0);
+    EXPECT_EQ(stream.failed, 0);
     const int showsBeside = shows - showsBefore;
     std::printf("%d shows beside 20 downloads in %.2f s: %.0f a second\n", showsBeside, seconds,
                 showsBeside / seconds);
