@@ -111,9 +111,11 @@ int forEveryLight(const Invocation& invocation, Console& console,
         one.devicePath = listed.path;
         console.lastReport.clear();
         const int status = single(one, console);
-        console.out << listed.path << ": " << (status == EXIT_DONE ? "done" : console.lastReport)
-                    << '\n'
-                    << std::flush;
+        // The first line of what went wrong; the advice below it was given on standard error.
+        const std::string outcome =
+            status == EXIT_DONE ? "done"
+                                : console.lastReport.substr(0, console.lastReport.find('\n'));
+        console.out << listed.path << ": " << outcome << '\n' << std::flush;
         if (firstFailure == EXIT_DONE)
             firstFailure = status;
     }
@@ -169,10 +171,12 @@ int statusCommand(const Invocation& invocation, Console& console) {
     if (reply != int(REPORT_SIZE))
         return report(console, EXIT_LIGHT_FAILED,
                       describeFailure({TransferStep::readCount, 0, reply, 0}));
+    // The count is read as a signed byte; the message names the byte the light sent.
     if (count < 1 || count > int(SLOT_COUNT))
         return report(console, EXIT_LIGHT_FAILED,
-                      "the light answered an active slot count of " + std::to_string(count) +
-                          ", outside 1.." + std::to_string(SLOT_COUNT));
+                      "the light answered an active slot count of " +
+                          std::to_string(unsigned(uint8_t(count))) + ", outside 1.." +
+                          std::to_string(SLOT_COUNT));
     if (invocation.json)
         console.out << "{\"found\":true,\"opens\":true,\"path\":" << jsonString(light.path())
                     << ",\"activeSlots\":" << count << "}\n";

@@ -102,7 +102,8 @@ std::string complete(const std::string& line) {
 TEST(CtlBashCompletion, OffersWhatTheTableSays) {
     EXPECT_EQ(complete("lumastrandctl up"), "upload\n");
     EXPECT_EQ(complete("lumastrandctl s"), "status stop show slot\n");
-    EXPECT_EQ(complete("lumastrandctl play --"), "--device --wait --quiet --verbose --help --version\n");
+    EXPECT_EQ(complete("lumastrandctl play --"),
+              "--device --wait --quiet --verbose --help --version\n");
     EXPECT_EQ(complete("lumastrandctl --device vdev:0 upload "), "FILES:lsSeq\n");
     EXPECT_EQ(complete("lumastrandctl slot 7"), "7 70 71 72 73 74 75\n");
     EXPECT_EQ(complete("lumastrandctl show o"), "off\n");
