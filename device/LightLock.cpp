@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include "WindowsApi.h"
+#include <mutex>
+#include <set>
 #else
 #include <cerrno>
 #include <cstdlib>
@@ -41,9 +43,19 @@ LightLock::~LightLock() {
 
 #ifdef _WIN32
 
+namespace {
+
+// A mutex's owner is a thread, and a thread may take a mutex it owns again: the lights held by
+// this process are kept here too, so that two holders in one thread still exclude each other.
+std::mutex heldHereMutex;
+std::set<std::string> heldHere;
+
+} // namespace
+
 bool LightLock::attach(const std::string& devicePath) {
     detach();
-    mutex = CreateMutexA(nullptr, FALSE, lightMutexName(devicePath).c_str());
+    name = lightMutexName(devicePath);
+    mutex = CreateMutexA(nullptr, FALSE, name.c_str());
     return mutex != nullptr;
 }
 
@@ -62,14 +74,22 @@ bool LightLock::attached() const {
 bool LightLock::tryTake() {
     if (isHeld || !mutex)
         return true;
+    std::lock_guard guard(heldHereMutex);
+    if (heldHere.count(name))
+        return false;
     const DWORD result = WaitForSingleObject(mutex, 0);
     isHeld = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+    if (isHeld)
+        heldHere.insert(name);
     return isHeld;
 }
 
 void LightLock::release() {
-    if (isHeld && mutex)
+    if (isHeld && mutex) {
         ReleaseMutex(mutex);
+        std::lock_guard guard(heldHereMutex);
+        heldHere.erase(name);
+    }
     isHeld = false;
 }
 

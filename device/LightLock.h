@@ -31,6 +31,7 @@ public:
 private:
 #ifdef _WIN32
     void* mutex = nullptr;
+    std::string name;
 #else
     int fd = -1;
 #endif
