@@ -22,7 +22,13 @@ struct Invocation {
     bool noVerify = false;
     bool help = false;
     bool version = false;
+    // How long to wait for a light that another program is using; -1 when --wait was no number.
+    int waitSeconds = 30;
+    std::string waitText; // --wait's value as given
 };
+
+// Where --device names every light listed instead of one.
+constexpr const char* ALL_LIGHTS = "all";
 
 // `error` is one line saying what is wrong with the usage; empty when the line is sound.
 struct ParsedArguments {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -21,7 +22,8 @@ struct Console {
     bool outClosed = false; // standard output was closed when the tool started
     // The system's reason why writing `out` failed; empty when it does not know.
     std::function<std::string()> outFailure = nullptr;
-    std::istream* in = nullptr; // standard input, for "-"
+    std::istream* in = nullptr;  // standard input, for "-"
+    std::string lastReport = {}; // the message of the last report(), for --device all's lines
 };
 
 // "standard output: cannot be written: <reason>", with EXIT_FILE_ERROR.
@@ -44,6 +46,18 @@ int readSequenceArgument(const std::string& name, const Invocation& invocation, 
 
 // How messages name a file operand: "-" is standard input or output.
 std::string fileLabel(const std::string& name, bool output);
+// Takes the opened light for the whole command, waiting for another program as --wait says
+// (after a second of it, on a terminal, saying so). EXIT_DONE with `hold` held, else EXIT_BUSY
+// with its message.
+int takeLight(LumaStrand& light, std::optional<LightHold>& hold, const Invocation& invocation,
+              Console& console);
+
+// With --device all: runs `single` for every light listed, one after another as if --device
+// named it, and prints a line "PATH: done" or "PATH: <what went wrong>" for each. The status is
+// EXIT_DONE when every light succeeded, else that of the first light that failed.
+bool namesEveryLight(const Invocation& invocation);
+int forEveryLight(const Invocation& invocation, Console& console,
+                  const std::function<int(const Invocation&, Console&)>& single);
 
 int listCommand(const Invocation& invocation, Console& console);
 int statusCommand(const Invocation& invocation, Console& console);

@@ -9,6 +9,7 @@
 #include "Transfer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <system_error>
 
@@ -23,6 +24,9 @@ int simpleCommand(const Invocation& invocation, Console& console, const char* wh
                   const std::function<int(LumaStrand&)>& send) {
     LumaStrand light;
     if (const int status = openLight(light, invocation, console))
+        return status;
+    std::optional<LightHold> hold;
+    if (const int status = takeLight(light, hold, invocation, console))
         return status;
     const int reply = send(light);
     if (reply < 0)
@@ -69,6 +73,7 @@ void printLightsJson(const std::vector<ListedLight>& lights, std::ostream& out) 
 
 int report(Console& console, int status, const std::string& message) {
     console.err << PROGRAM_NAME << ": " << message << '\n' << std::flush;
+    console.lastReport = message;
     return status;
 }
 
@@ -80,7 +85,57 @@ int outputFailed(Console& console) {
                   "standard output: cannot be written" + (reason.empty() ? "" : ": " + reason));
 }
 
+int takeLight(LumaStrand& light, std::optional<LightHold>& hold, const Invocation& invocation,
+              Console& console) {
+    using std::chrono::milliseconds;
+    const milliseconds wait = std::chrono::seconds(invocation.waitSeconds);
+    const milliseconds silent = std::min<milliseconds>(wait, std::chrono::seconds(1));
+    hold.emplace(light, silent);
+    if (!hold->held() && wait > silent) {
+        hold.reset();
+        if (console.errIsTerminal)
+            console.err << PROGRAM_NAME << ": another program is using the light; waiting for it"
+                        << " (at most " << invocation.waitSeconds << " s)\n"
+                        << std::flush;
+        hold.emplace(light, wait - silent);
+    }
+    if (hold->held())
+        return EXIT_DONE;
+    hold.reset();
+    return report(console, EXIT_BUSY, "the light is busy: another program is using it");
+}
+
+bool namesEveryLight(const Invocation& invocation) {
+    return invocation.devicePath == ALL_LIGHTS;
+}
+
+int forEveryLight(const Invocation& invocation, Console& console,
+                  const std::function<int(const Invocation&, Console&)>& single) {
+    const std::vector<ListedLight> lights = listLights();
+    if (lights.empty())
+        return report(console, EXIT_NO_LIGHT, "no light found");
+    int firstFailure = EXIT_DONE;
+    for (const ListedLight& listed : lights) {
+        Invocation one = invocation;
+        one.devicePath = listed.path;
+        console.lastReport.clear();
+        const int status = single(one, console);
+        // The first line of what went wrong; the advice below it was given on standard error.
+        const std::string outcome =
+            status == EXIT_DONE ? "done"
+                                : console.lastReport.substr(0, console.lastReport.find('\n'));
+        console.out << listed.path << ": " << outcome << '\n' << std::flush;
+        if (firstFailure == EXIT_DONE)
+            firstFailure = status;
+    }
+    return firstFailure;
+}
+
 int openLight(LumaStrand& light, const Invocation& invocation, Console& console) {
+    if (namesEveryLight(invocation))
+        return report(console, EXIT_USAGE,
+                      invocation.command +
+                          ": --device all goes with upload, play, stop and show only");
     const bool opened =
         invocation.devicePath ? light.connect(*invocation.devicePath) : light.connect();
     if (opened)
@@ -120,11 +175,20 @@ int statusCommand(const Invocation& invocation, Console& console) {
                         << ",\"opens\":false}\n";
         return openStatus;
     }
+    std::optional<LightHold> hold;
+    if (const int status = takeLight(light, hold, invocation, console))
+        return status;
     int count = 0;
     const int reply = light.readSlotCount(count);
     if (reply != int(REPORT_SIZE))
         return report(console, EXIT_LIGHT_FAILED,
                       describeFailure({TransferStep::readCount, 0, reply, 0}));
+    // The count is read as a signed byte; the message names the byte the light sent.
+    if (count < 1 || count > int(SLOT_COUNT))
+        return report(console, EXIT_LIGHT_FAILED,
+                      "the light answered an active slot count of " +
+                          std::to_string(unsigned(uint8_t(count))) + ", outside 1.." +
+                          std::to_string(SLOT_COUNT));
     if (invocation.json)
         console.out << "{\"schema\":1,\"found\":true,\"opens\":true,\"path\":"
                     << jsonString(light.path()) << ",\"activeSlots\":" << count << "}\n";
@@ -134,16 +198,22 @@ int statusCommand(const Invocation& invocation, Console& console) {
 }
 
 int playCommand(const Invocation& invocation, Console& console) {
+    if (namesEveryLight(invocation))
+        return forEveryLight(invocation, console, playCommand);
     return simpleCommand(invocation, console, "the play command",
                          [](LumaStrand& light) { return light.play(); });
 }
 
 int stopCommand(const Invocation& invocation, Console& console) {
+    if (namesEveryLight(invocation))
+        return forEveryLight(invocation, console, stopCommand);
     return simpleCommand(invocation, console, "the stop command",
                          [](LumaStrand& light) { return light.stop(); });
 }
 
 int showCommand(const Invocation& invocation, Console& console) {
+    if (namesEveryLight(invocation))
+        return forEveryLight(invocation, console, showCommand);
     const ShowColours parsed = parseShowColours(invocation.operands);
     if (!parsed.error.empty())
         return report(console, EXIT_USAGE, parsed.error);
@@ -162,6 +232,9 @@ int writeSlotCommand(const Invocation& invocation, Console& console, unsigned sl
     LumaStrand light;
     if (const int status = openLight(light, invocation, console))
         return status;
+    std::optional<LightHold> hold;
+    if (const int status = takeLight(light, hold, invocation, console))
+        return status;
     const int reply = light.writeSlot(uint8_t(slot), slotRecordOf(table, slot));
     if (reply <= 0)
         return report(console, EXIT_LIGHT_FAILED,
@@ -178,6 +251,9 @@ int slotCommand(const Invocation& invocation, Console& console) {
         return writeSlotCommand(invocation, console, slot);
     LumaStrand light;
     if (const int status = openLight(light, invocation, console))
+        return status;
+    std::optional<LightHold> hold;
+    if (const int status = takeLight(light, hold, invocation, console))
         return status;
     SlotData record{};
     const int reply = light.readSlot(uint8_t(slot), record);

@@ -6,10 +6,25 @@
 
 namespace {
 
+// Whole seconds, 0 to a day; -1 for anything else.
+int waitSecondsOf(const std::string& text) {
+    constexpr int DAY = 24 * 60 * 60;
+    if (text.empty() || text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    const int seconds = std::stoi(text);
+    return seconds <= DAY ? seconds : -1;
+}
+
 // clang-format off
 constexpr OptionSpec OPTIONS[] = {
-    {Option::device, "device", 0, "PATH", "the light at PATH that list prints",
+    {Option::device, "device", 0, "PATH", "the light at PATH that list prints, or all",
      [](Invocation& i, const std::string& value) { i.devicePath = value; }, Completion::lightPath},
+    {Option::wait, "wait", 0, "SECONDS", "wait at most SECONDS (30) for a light in use",
+     [](Invocation& i, const std::string& value) {
+         i.waitText = value;
+         i.waitSeconds = waitSecondsOf(value);
+     }},
     {Option::json, "json", 0, "", "print one JSON object",
      [](Invocation& i, const std::string&) { i.json = true; }},
     {Option::force, "force", 0, "", "replace an existing file",

@@ -22,6 +22,7 @@ enum class Option : unsigned {
     play,
     noBackup,
     noVerify,
+    wait,
 };
 
 class OptionSet {

@@ -88,20 +88,15 @@ std::string partialUpload(unsigned written, const std::string& label) {
            ", the rest and the count as before; run upload again";
 }
 
-} // namespace
-
-// The file is read whole before the light is opened: a bad file sends nothing. Ctrl-C, SIGTERM
-// and SIGHUP wait until the upload is complete; a second one stops it after the slot in flight.
-int uploadCommand(const Invocation& invocation, Console& console) {
-    const std::string& name = invocation.operands[0];
-    if (name.empty())
-        return refuseEmptyName(console, "upload");
-    const std::string label = fileLabel(name, false);
-    SequenceTable table;
-    if (const int status = readSequenceArgument(name, invocation, console, table))
-        return status;
+// Ctrl-C, SIGTERM and SIGHUP wait until the upload is complete; a second one stops it after the
+// slot in flight. The light is held for the whole command, backup and read-back included.
+int uploadTable(const SequenceTable& table, const std::string& label, const Invocation& invocation,
+                Console& console) {
     LumaStrand light;
     if (const int status = openLight(light, invocation, console))
+        return status;
+    std::optional<LightHold> hold;
+    if (const int status = takeLight(light, hold, invocation, console))
         return status;
 
     HeldInterrupts interrupts;
@@ -159,4 +154,22 @@ int uploadCommand(const Invocation& invocation, Console& console) {
         interrupts.endBySignal();
     }
     return EXIT_DONE;
+}
+
+} // namespace
+
+// The file is read whole before any light is opened: a bad file sends nothing.
+int uploadCommand(const Invocation& invocation, Console& console) {
+    const std::string& name = invocation.operands[0];
+    if (name.empty())
+        return refuseEmptyName(console, "upload");
+    const std::string label = fileLabel(name, false);
+    SequenceTable table;
+    if (const int status = readSequenceArgument(name, invocation, console, table))
+        return status;
+    if (namesEveryLight(invocation))
+        return forEveryLight(invocation, console, [&](const Invocation& one, Console& oneConsole) {
+            return uploadTable(table, label, one, oneConsole);
+        });
+    return uploadTable(table, label, invocation, console);
 }

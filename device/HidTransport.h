@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-// Moves single HID reports to and from the devices opened by the last hidOpen call. Callers see
-// payload bytes only; on the wire every report is report ID 0 followed by the payload.
-// Results: a byte count, 0 on timeout, -1 on error. Nothing is ever shown to the user.
+#include "HidHandle.h"
+
+// A numbered list of devices over HidHandle: moves single HID reports to and from the devices
+// opened by the last hidOpen call. Callers see payload bytes only; on the wire every report is
+// report ID 0 followed by the payload. Results: a byte count, 0 on timeout, -1 on error (with
+// the handle's error line). Nothing is ever shown to the user.
 
 // Closes the devices of the previous call, then opens up to `max` devices that match; a filter
 // below 1 matches anything. Returns how many were opened.
@@ -31,10 +34,6 @@ int hidOpenPath(const std::string& path, int vendor, int product, int usagePage,
 
 // The path of an opened device; empty when there is none.
 std::string hidOpenedPath(int num);
-
-// Where the transport's error lines ("err <errno>: <text>") go; by default standard output.
-// An empty function restores the default.
-void hidSetErrorSink(std::function<void(const std::string& line)> sink);
 
 // Device numbers count from 0 in the order hidOpen accepted the devices; a negative number
 // addresses device 0. Lengths above 515 bytes are refused with -1.

@@ -4,71 +4,136 @@
 #include "HidTransport.h"
 #include "Reports.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace {
 
-constexpr int DEVICE = 0;
 // A device that keeps sending unasked would otherwise hold the drain forever; hidraw queues
 // no more than 64 reports per open handle.
 constexpr int MAX_STALE_REPORTS = 64;
+// hidapi's Windows reader may report nothing at once while reports are queued, until its
+// overlapped read completes; elsewhere a queued report is there at once.
+#ifdef _WIN32
+constexpr int DRAIN_TIMEOUT_MS = 2;
+#else
+constexpr int DRAIN_TIMEOUT_MS = 0;
+#endif
+// How often a busy light is tried again: soon at first, then every few milliseconds.
+constexpr std::chrono::milliseconds FIRST_RETRY{1};
+constexpr std::chrono::milliseconds LONGEST_RETRY{5};
 
-// Drops input reports that are already queued and owed to nobody: unasked reports, or replies
-// to commands sent before this object's last connect.
-void discardQueuedReports() {
-    Report stale;
-    for (int i = 0; i < MAX_STALE_REPORTS; ++i) {
-        if (hidReceive(DEVICE, stale.data(), REPORT_SIZE, 0) <= 0)
-            return;
-    }
+std::vector<std::string> listedLightPaths() {
+    return hidMatchingPaths(LUMASTRAND_VENDOR_ID, LUMASTRAND_PRODUCT_ID, LUMASTRAND_USAGE_PAGE,
+                            LUMASTRAND_USAGE);
 }
 
 } // namespace
 
-int LumaStrand::connect() {
-    if (hidOpen(1, LUMASTRAND_VENDOR_ID, LUMASTRAND_PRODUCT_ID, LUMASTRAND_USAGE_PAGE,
-                LUMASTRAND_USAGE) > 0) {
-        connected = true;
-        // Replies owed on the old handle cannot arrive on the new one.
-        owedReplies = 0;
-        return 1;
+LumaStrand::~LumaStrand() {
+    if (holds > 0) {
+        holds = 1;
+        letGo();
+    }
+}
+
+// Drops input reports that are already queued and owed to nobody: unasked reports, replies to
+// other programs' commands, or replies to commands sent before this object's last connect.
+void LumaStrand::discardQueuedReports() {
+    Report stale;
+    for (int i = 0; i < MAX_STALE_REPORTS; ++i) {
+        if (handle.receive(stale.data(), REPORT_SIZE, DRAIN_TIMEOUT_MS) <= 0)
+            return;
+    }
+}
+
+// Opens the first listed light that opens, or only the one at `wanted`.
+int LumaStrand::open(const std::string* wanted) {
+    summary = {};
+    lock.detach();
+    handle.close();
+    holds = 0;
+    // Replies owed on the old handle cannot arrive on the new one.
+    owedReplies = 0;
+    for (const std::string& path : listedLightPaths()) {
+        if (wanted && *wanted != path)
+            continue;
+        ++summary.matching;
+        if (handle.open(path)) {
+            lock.attach(path);
+            connected = true;
+            return 1;
+        }
+        ++summary.failed;
+        summary.lastError = handle.lastError().code;
+        if (wanted)
+            break;
     }
     return 0;
 }
 
+int LumaStrand::connect() {
+    return open(nullptr);
+}
+
 int LumaStrand::connect(const std::string& path) {
-    if (hidOpenPath(path, LUMASTRAND_VENDOR_ID, LUMASTRAND_PRODUCT_ID, LUMASTRAND_USAGE_PAGE,
-                    LUMASTRAND_USAGE) > 0) {
-        connected = true;
-        owedReplies = 0;
-        return 1;
-    }
-    return 0;
+    return open(&path);
 }
 
 std::vector<ListedLight> listLights() {
     std::vector<ListedLight> lights;
-    for (const std::string& path : hidMatchingPaths(LUMASTRAND_VENDOR_ID, LUMASTRAND_PRODUCT_ID,
-                                                    LUMASTRAND_USAGE_PAGE, LUMASTRAND_USAGE)) {
-        const bool opens = hidOpenPath(path, LUMASTRAND_VENDOR_ID, LUMASTRAND_PRODUCT_ID,
-                                       LUMASTRAND_USAGE_PAGE, LUMASTRAND_USAGE) > 0;
-        lights.push_back({path, opens, hidLastOpenSummary().lastError});
+    for (const std::string& path : listedLightPaths()) {
+        HidHandle probe;
+        const bool opens = probe.open(path);
+        lights.push_back({path, opens, opens ? 0 : probe.lastError().code});
     }
-    hidOpen(0, 0, 0, 0, 0);
     return lights;
 }
 
+bool LumaStrand::hold(std::chrono::milliseconds wait, const std::function<void()>& waiting) {
+    if (holds > 0 || !connected || !handle.isOpen()) {
+        ++holds;
+        return true;
+    }
+    if (!lock.tryTake()) {
+        if (waiting)
+            waiting();
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + wait;
+        auto pause = FIRST_RETRY;
+        while (!lock.tryTake()) {
+            const auto now = Clock::now();
+            if (now >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+            pause = std::min(pause * 2, LONGEST_RETRY);
+        }
+    }
+    ++holds;
+    discardQueuedReports();
+    return true;
+}
+
+void LumaStrand::letGo() {
+    if (holds <= 0 || --holds > 0)
+        return;
+    if (handle.isOpen())
+        collectOwedReplies();
+    lock.release();
+}
+
 ConnectFailure LumaStrand::connectFailure() const {
-    const HidOpenSummary summary = hidLastOpenSummary();
     if (summary.matching == 0)
         return ConnectFailure::noDevice;
     return summary.failed == summary.matching ? ConnectFailure::cannotOpen : ConnectFailure::none;
 }
 
 std::string LumaStrand::path() const {
-    return hidOpenedPath(DEVICE);
+    return handle.path();
 }
 
 int LumaStrand::connectError() const {
-    return hidLastOpenSummary().lastError;
+    return summary.lastError;
 }
 
 // Each owed reply gets one command timeout to arrive and is dropped; one that never comes is
@@ -77,7 +142,7 @@ void LumaStrand::collectOwedReplies() {
     Report late;
     while (owedReplies > 0) {
         --owedReplies;
-        if (hidReceive(DEVICE, late.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS) < 0)
+        if (handle.receive(late.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS) < 0)
             owedReplies = 0; // the device is gone; nothing more will come
     }
     discardQueuedReports();
@@ -88,9 +153,16 @@ void LumaStrand::collectOwedReplies() {
 int LumaStrand::exchange(Report report, const std::function<void(const Report&)>& decode) {
     if (!connected)
         return 0;
-    collectOwedReplies();
-    hidSend(DEVICE, report.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS);
-    const int result = hidReceive(DEVICE, report.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS);
+    // A single command takes the light for itself, without waiting; taking it drops what was
+    // queued, as each command inside a longer hold does here.
+    const bool inLongerHold = holds > 0;
+    LightHold held(*this, std::chrono::milliseconds(0));
+    if (!held.held())
+        return LIGHT_BUSY;
+    if (inLongerHold)
+        collectOwedReplies();
+    handle.send(report.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS);
+    const int result = handle.receive(report.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS);
     if (result == 0)
         ++owedReplies;
     if (decode)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "CommandSet.h"
+#include "HidHandle.h"
+#include "HidTransport.h"
+#include "LightLock.h"
 
 // Why the last connect opened no device: none was listed, or one was listed but would not open
 // (on Linux usually the access rights to its hidraw node).
@@ -18,12 +22,23 @@ struct ListedLight {
     int error = 0;
 };
 
-// Every light listed, each tried by opening and closing it. Closes any light opened before.
+// Every light listed, each tried by opening and closing a handle of its own; lights open
+// elsewhere in the program stay open.
 std::vector<ListedLight> listLights();
 
+// A command's result while another program holds the light: nothing was sent.
+constexpr int LIGHT_BUSY = -2;
+
+// One light: its own opened handle and the lock that it shares with every other program (and
+// every other LumaStrand) that drives the same light.
 class LumaStrand {
 public:
     bool connected = false;
+
+    LumaStrand() = default;
+    ~LumaStrand();
+    LumaStrand(const LumaStrand&) = delete;
+    LumaStrand& operator=(const LumaStrand&) = delete;
 
     // 1 when a device was opened, else 0. Without a path the first light that opens; with one,
     // the light listed at that path (as listLights gives it).
@@ -35,8 +50,21 @@ public:
     // The system error (errno) of the last device that would not open, else 0.
     int connectError() const;
 
+    // The transport's last error on this light, as hidapi keeps it per device.
+    const HidError& lastError() const { return handle.lastError(); }
+
+    // Takes the light for a series of commands (a whole transfer), waiting at most `wait` while
+    // another holder has it; `waiting` is called once when the light is found busy. Reports
+    // already queued are then dropped: they answer another program. Holds nest; each successful
+    // hold is ended by one letGo. Not connected, there is nothing to take and it succeeds.
+    bool hold(std::chrono::milliseconds wait, const std::function<void()>& waiting = nullptr);
+    // A reply still owed by a command that timed out is awaited (one more timeout at most)
+    // before the light is let go, so that it never reaches the next holder.
+    void letGo();
+
     // Each command returns the reply read's result: bytes copied, 0 on timeout or when not
-    // connected (then nothing is sent), -1 on a transport error.
+    // connected (then nothing is sent), -1 on a transport error, LIGHT_BUSY when it was not held
+    // and another holder has the light (then nothing is sent).
     int play();
     int stop();
     int readSlot(uint8_t slot, SlotData& data);
@@ -49,9 +77,35 @@ private:
     // Sends the request and reads the reply into the same report, then lets `decode` read it.
     // While not connected nothing is sent and `decode` is not called.
     int exchange(Report report, const std::function<void(const Report&)>& decode = nullptr);
+    int open(const std::string* wanted);
     void collectOwedReplies();
+    void discardQueuedReports();
+
+    HidHandle handle;
+    LightLock lock;
+    HidOpenSummary summary;
+    int holds = 0;
 
     // Replies the device still owes for commands that timed out. A late reply must not be taken
     // for the next command's, so the next command waits for it and drops it first.
     int owedReplies = 0;
+};
+
+// Holds a light for the life of the object (see LumaStrand::hold).
+class LightHold {
+public:
+    LightHold(LumaStrand& light, std::chrono::milliseconds wait,
+              const std::function<void()>& waiting = nullptr)
+        : light(light), isHeld(light.hold(wait, waiting)) {}
+    ~LightHold() {
+        if (isHeld)
+            light.letGo();
+    }
+    LightHold(const LightHold&) = delete;
+    LightHold& operator=(const LightHold&) = delete;
+    bool held() const { return isHeld; }
+
+private:
+    LumaStrand& light;
+    const bool isHeld;
 };

@@ -49,6 +49,8 @@ std::string describeFailure(const TransferResult& result) {
                ", not 1.." + std::to_string(SLOT_COUNT);
     if (result.failedStep == TransferStep::interrupted)
         return "interrupted after " + std::to_string(result.slot) + " slots";
+    if (result.reply == LIGHT_BUSY)
+        return "the light is busy: another program is using it";
     if (result.reply < 0)
         return "the light went away during " + commandName(result);
     if (result.reply == 0)
@@ -60,6 +62,8 @@ std::string describeFailure(const TransferResult& result) {
 TransferResult writeSequence(LumaStrand& light, const SequenceTable& table,
                              const TransferProgress& progress,
                              const TransferInterrupted& interrupted) {
+    // Callers hold the light for longer; this keeps the transfer whole without them.
+    const LightHold hold(light, std::chrono::milliseconds(0));
     if (const int reply = light.stop(); !answered(reply))
         return failed(TransferStep::stop, reply);
     for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
@@ -78,6 +82,7 @@ TransferResult writeSequence(LumaStrand& light, const SequenceTable& table,
 
 TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
                               const TransferProgress& progress) {
+    const LightHold hold(light, std::chrono::milliseconds(0));
     if (const TransferResult written = writeSequence(light, table, progress); !written.ok())
         return written;
     if (const int reply = light.play(); !answered(reply))
@@ -90,6 +95,7 @@ TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
 TransferResult readSequenceBack(LumaStrand& light, SequenceTable& table,
                                 const TransferProgress& progress,
                                 const TransferInterrupted& interrupted) {
+    const LightHold hold(light, std::chrono::milliseconds(0));
     SequenceTable downloaded = table;
     for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
         SlotData record{};
@@ -116,6 +122,7 @@ TransferResult readSequenceBack(LumaStrand& light, SequenceTable& table,
 TransferResult downloadSequence(LumaStrand& light, SequenceTable& table,
                                 const TransferProgress& progress,
                                 const TransferInterrupted& interrupted) {
+    const LightHold hold(light, std::chrono::milliseconds(0));
     if (const int reply = light.stop(); !answered(reply))
         return failed(TransferStep::stop, reply);
     return readSequenceBack(light, table, progress, interrupted);

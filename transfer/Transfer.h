@@ -52,6 +52,9 @@ TransferResult readSequenceBack(LumaStrand& light, SequenceTable& table,
                                 const TransferProgress& progress = nullptr,
                                 const TransferInterrupted& interrupted = nullptr);
 
+// Every transfer holds the light throughout (see LightHold), without waiting for it when the
+// caller does not hold it already: a busy light fails the first command with LIGHT_BUSY.
+
 // Stop, the 76 slot writes, the active slot count, play. Stops at the first command that gets no
 // reply at all: the light would not hold what was sent.
 TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,

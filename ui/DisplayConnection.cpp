@@ -1,5 +1,7 @@
 #include "DisplayConnection.h"
 
+#include "Retry.h"
+
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -102,7 +104,12 @@ std::string unreachableDisplayMessage() {
     for (const Platform platform : platforms) {
         if (platform == Platform::other)
             return {};
-        if (platform == Platform::x11 ? x11Answers() : waylandAnswers())
+        // A display server under load refuses some quick connections; one refusal does not
+        // mean that it cannot be reached. Three tries within about 200 ms.
+        const auto answers = [platform] {
+            return platform == Platform::x11 ? x11Answers() : waylandAnswers();
+        };
+        if (succeedsWithinAttempts(answers, 3, std::chrono::milliseconds(100)))
             return {};
         tried += (tried.empty() ? "" : ", ") + describe(platform);
     }

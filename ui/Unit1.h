@@ -140,6 +140,9 @@ private:
 
     // Shared by the device and file commands.
     void showError(const QString& text);
+    // Takes the light for one device button's commands. While another program uses it, waits a
+    // few seconds with the busy cursor, then says so in a box and gives null.
+    std::unique_ptr<LightHold> holdDevice();
 
     // Helpers of the editing commands (Unit1Editing.cpp). The swatches show the brush colours as
     // channel * 16.

@@ -4,11 +4,56 @@
 #include "Sequencetable.h"
 #include "Transfer.h"
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <chrono>
+
+namespace {
+
+// How long a device button waits for a light that another program is using.
+constexpr std::chrono::seconds BUSY_LIGHT_WAIT{5};
+
+// The busy cursor from show() until the object goes.
+class BusyCursor {
+public:
+    BusyCursor() = default;
+    ~BusyCursor() { restore(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+    void show() {
+        if (!shown)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        shown = true;
+    }
+    void restore() {
+        if (shown)
+            QApplication::restoreOverrideCursor();
+        shown = false;
+    }
+
+private:
+    bool shown = false;
+};
+
+} // namespace
+
+// While another program holds the light the preview is skipped, never waited for: the next edit
+// sends it again.
 int TForm1::previewSlot(int slot) {
     return showSlotPreview(device, sequenceTable, slot);
+}
+
+std::unique_ptr<LightHold> TForm1::holdDevice() {
+    BusyCursor cursor;
+    auto hold = std::make_unique<LightHold>(device, BUSY_LIGHT_WAIT, [&cursor] { cursor.show(); });
+    if (hold->held())
+        return hold;
+    cursor.restore();
+    showError("The USB LumaStrand is busy: another program is using it.\n\nTry again when it "
+              "is done.");
+    return nullptr;
 }
 
 void TForm1::Button1Click() {
@@ -27,16 +72,22 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::playButtonClick() {
-    device.play();
+    if (const auto hold = holdDevice())
+        device.play();
 }
 
 void TForm1::stopButtonClick() {
-    device.stop();
+    if (const auto hold = holdDevice())
+        device.stop();
 }
 
 // The bar shows the index of the last slot read; a failed download leaves the sequence being
 // edited as it was.
 void TForm1::downloadButtonClick() {
+    // Held until the closing preview has been sent too.
+    const auto hold = holdDevice();
+    if (!hold)
+        return;
     const TransferResult result =
         downloadSequence(device, sequenceTable, [this](unsigned done, unsigned) {
             ProgressBar1->setValue(int(done) - 1);
@@ -53,6 +104,9 @@ void TForm1::downloadButtonClick() {
 
 // The bar shows the slots written and empties once the last one is, before the count is sent.
 void TForm1::uploadButtonClick() {
+    const auto hold = holdDevice();
+    if (!hold)
+        return;
     const TransferResult result =
         uploadSequence(device, sequenceTable, [this](unsigned done, unsigned total) {
             ProgressBar1->setValue(done < total ? int(done) : 0);

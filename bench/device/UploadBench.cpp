@@ -41,6 +41,30 @@ void BM_Upload(benchmark::State& state) {
 }
 BENCHMARK(BM_Upload)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// What every command and transfer adds for sharing the light: taking its lock, dropping what
+// is queued, letting go. Goals: 50 us with an empty queue, 500 us with a full one (64 reports).
+void BM_HoldWithQueue(benchmark::State& state) {
+    vdev::setDeviceCount(1);
+    LumaStrand device;
+    if (device.connect() != 1) {
+        state.SkipWithError("no virtual device");
+        return;
+    }
+    const auto queued = int(state.range(0));
+    const std::vector<uint8_t> report(REPORT_SIZE, 0x55);
+    for (auto _ : state) {
+        if (queued > 0) {
+            state.PauseTiming();
+            for (int i = 0; i < queued; ++i)
+                vdev::virtualDevice().queueInputReport(report);
+            state.ResumeTiming();
+        }
+        const LightHold hold(device, std::chrono::milliseconds(0));
+        benchmark::DoNotOptimize(hold.held());
+    }
+}
+BENCHMARK(BM_HoldWithQueue)->Arg(0)->Arg(64)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

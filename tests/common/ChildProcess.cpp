@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
@@ -45,7 +46,9 @@ ChildResult runChild(const std::vector<std::string>& arguments,
     const auto deadline = start + timeout;
     int pipeFds[2];
     std::FILE* errors = std::tmpfile();
-    if (!errors || ::pipe(pipeFds) != 0)
+    // Close-on-exec, so that a child started meanwhile from another thread does not keep this
+    // child's output open after it ended.
+    if (!errors || ::pipe2(pipeFds, O_CLOEXEC) != 0)
         return {};
     const pid_t pid = ::fork();
     if (pid == 0) {

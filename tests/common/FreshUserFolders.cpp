@@ -1,4 +1,5 @@
-// Linked into every test program that starts the preloaded virtual device or a virtual light:
+// Linked into every test program that starts the preloaded virtual device or a virtual light, or
+// whose simulated lights take their lock files:
 // before any test runs, the program gets XDG_RUNTIME_DIR and XDG_STATE_HOME folders of its own,
 // so that a light the user has running, and the memory the user keeps, are never reached, however
 // the program is started (ctest, or by hand). Children inherit them.

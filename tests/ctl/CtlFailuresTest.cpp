@@ -40,6 +40,14 @@ void vanishAtSlot38(const std::string&) {
 void shortReplies(const std::string&) {
     vdev::virtualDevice().setFault(FaultMode::shortReply, 8);
 }
+void countOf200(const std::string&) {
+    vdev::virtualDevice().setSlotCount(200);
+}
+
+void countOf0(const std::string&) {
+    vdev::virtualDevice().setSlotCount(0);
+}
+
 void writeFile(const std::string& path, const std::string& bytes) {
     writeBytes(path, bytes);
 }
@@ -152,6 +160,16 @@ const FailureCase failureCases[] = {
      true},
     {"uploadFromAnEmptyName", {"upload", ""}, nullptr, 2, "upload: the file name is empty", 0,
      true},
+    {"statusCountAbove76", {"status"}, countOf200, 1,
+     "the light answered an active slot count of 200, outside 1..76", 1},
+    {"statusCountOf0", {"status", "--json"}, countOf0, 1,
+     "the light answered an active slot count of 0, outside 1..76", 1},
+    {"waitNotANumber", {"play", "--wait", "soon"}, nullptr, 2,
+     "--wait: 'soon' is not a number of seconds (0 to 86400)", 0, true},
+    {"waitNegative", {"play", "--wait=-1"}, nullptr, 2,
+     "--wait: '-1' is not a number of seconds (0 to 86400)", 0, true},
+    {"allForStatus", {"status", "--device", "all"}, nullptr, 2,
+     "status: --device all goes with upload, play, stop and show only", 0},
     // was: the whole usage after every usage error
     {"unknownCommand", {"blink"}, nullptr, 2, "unknown command 'blink'", 0, true},
     {"mistypedCommand", {"dowload", "-"}, nullptr, 2,

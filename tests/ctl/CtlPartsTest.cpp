@@ -68,10 +68,10 @@ TEST(CtlUsage, ListsEveryCommandOptionAndExitStatus) {
     for (const CommandSpec& command : commandTable())
         EXPECT_NE(text.find("\n  " + std::string(command.name)), std::string::npos) << command.name;
     EXPECT_NE(text.find("  -V, --version"), std::string::npos) << text;
-    EXPECT_NE(text.find("--json         print one JSON object (list, status, slot)\n"),
+    EXPECT_NE(text.find("--json          print one JSON object (list, status, slot)\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("the light at PATH that list prints (all but list, backups)\n"),
+    EXPECT_NE(text.find("the light at PATH that list prints, or all (all but list, backups)\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("  7  the show flashes too fast\n"), std::string::npos) << text;
@@ -103,7 +103,8 @@ std::string complete(const std::string& line) {
 TEST(CtlBashCompletion, OffersWhatTheTableSays) {
     EXPECT_EQ(complete("lumastrandctl up"), "upload\n");
     EXPECT_EQ(complete("lumastrandctl s"), "status stop show slot\n");
-    EXPECT_EQ(complete("lumastrandctl play --"), "--device --quiet --verbose --help --version\n");
+    EXPECT_EQ(complete("lumastrandctl play --"),
+              "--device --wait --quiet --verbose --help --version\n");
     EXPECT_EQ(complete("lumastrandctl --device vdev:0 upload "), "FILES:lsSeq\n");
     EXPECT_EQ(complete("lumastrandctl slot 7"), "7 70 71 72 73 74 75\n");
     EXPECT_EQ(complete("lumastrandctl show o"), "off\n");

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -77,8 +78,6 @@ TEST_F(Commands, EachCommandSendsItsRequestAndReturnsTheReplyLength) {
 
 TEST_F(Commands, NothingIsSentOrReadBeforeConnect) {
     LumaStrand idle;
-    // A report waiting at the open device shows that no read took place either.
-    firmware().queueInputReport({0x05, 0x4C});
     for (const CommandCase& c : commandCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.run(idle), 0);
@@ -92,8 +91,6 @@ TEST_F(Commands, NothingIsSentOrReadBeforeConnect) {
     EXPECT_EQ(data, untouched);
     EXPECT_EQ(count, 1234);
     EXPECT_TRUE(firmware().received().empty());
-    uint8_t waiting[32] = {};
-    EXPECT_EQ(hidReceive(0, waiting, 32, 0), 2);
 }
 
 TEST_F(Commands, ReadsDecodeTheDeviceMemory) {
@@ -259,6 +256,61 @@ TEST(Connect, FindsNoDeviceAndLaterLosesIt) {
     EXPECT_EQ(device.play(), -1);
     EXPECT_TRUE(vdev::virtualDevice().received().empty());
     hidOpen(0, 0, 0, 0, 0);
+}
+
+// Two programs (here two objects) on one light: the lock keeps each one's replies its own.
+class SharedLight : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vdev::setDeviceCount(1);
+        ASSERT_EQ(first.connect(), 1);
+        ASSERT_EQ(second.connect(), 1);
+    }
+    static vdev::VirtualDevice& firmware() { return vdev::virtualDevice(); }
+
+    LumaStrand first, second;
+};
+
+TEST_F(SharedLight, ACommandWhileAnotherHoldsTheLightSendsNothing) {
+    LightHold held(first, std::chrono::milliseconds(0));
+    ASSERT_TRUE(held.held());
+    firmware().clearReceived();
+    EXPECT_EQ(second.play(), LIGHT_BUSY);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(LightHold(second, std::chrono::milliseconds(30)).held());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    EXPECT_TRUE(firmware().received().empty());
+    EXPECT_EQ(first.play(), 32);
+}
+
+TEST_F(SharedLight, TheNextHolderDropsWhatWasQueuedForTheLast) {
+    firmware().setSlotCount(9);
+    EXPECT_EQ(first.stop(), 32); // its reply reached the second handle too
+    int count = 0;
+    EXPECT_EQ(second.readSlotCount(count), 32);
+    EXPECT_EQ(count, 9);
+}
+
+// The first gives up on its reply after the command timeout and awaits it while it still holds
+// the light; the second, which asks in between, waits and gets its own reply.
+TEST_F(SharedLight, ALateReplyNeverReachesTheNextHolder) {
+    firmware().setSlot(3, slotOf(3));
+    firmware().setSlot(5, slotOf(5));
+    firmware().setLatency(std::chrono::milliseconds(150));
+    std::thread owing([&] {
+        SlotData late{};
+        EXPECT_EQ(first.readSlot(3, late), 0);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    firmware().setLatency(std::chrono::milliseconds(5));
+    SlotData data{};
+    {
+        LightHold hold(second, std::chrono::seconds(2));
+        ASSERT_TRUE(hold.held());
+        EXPECT_EQ(second.readSlot(5, data), 32);
+    }
+    owing.join();
+    EXPECT_EQ(data, slotOf(5));
 }
 
 } // namespace

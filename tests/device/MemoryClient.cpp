@@ -25,6 +25,13 @@ void waitFor(const std::string& file) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
+// Each command takes the light for itself, waiting while another editor has it, so that the
+// editors' commands interleave and their memories' writes meet.
+template <typename Command> int held(LumaStrand& device, Command command) {
+    const LightHold hold(device, std::chrono::seconds(10));
+    return hold.held() ? command() : LIGHT_BUSY;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -43,15 +50,18 @@ int main(int argc, char** argv) {
         SlotData data{};
         for (unsigned i = 0; i < data.size(); ++i)
             data[i] = uint8_t(std::stoi(std::string(1, argv[3][i]), nullptr, 16));
-        const bool ok = device.stop() == 32 && device.writeSlot(slot, data) == 32 &&
-                        device.writeSlotCount(uint8_t(std::atoi(argv[4]))) == 32 &&
-                        device.play() == 32;
+        const auto count = uint8_t(std::atoi(argv[4]));
+        const bool ok = held(device, [&] { return device.stop(); }) == 32 &&
+                        held(device, [&] { return device.writeSlot(slot, data); }) == 32 &&
+                        held(device, [&] { return device.writeSlotCount(count); }) == 32 &&
+                        held(device, [&] { return device.play(); }) == 32;
         return ok ? 0 : 1;
     }
     if (std::strcmp(argv[1], "read") == 0) {
         SlotData data{};
         int count = 0;
-        if (device.readSlotCount(count) != 32 || device.readSlot(slot, data) != 32)
+        if (held(device, [&] { return device.readSlotCount(count); }) != 32 ||
+            held(device, [&] { return device.readSlot(slot, data); }) != 32)
             return 1;
         std::printf("count %d slot ", count);
         for (uint8_t value : data)

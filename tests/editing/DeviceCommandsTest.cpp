@@ -1,10 +1,13 @@
 #include "EditorFixture.h"
 #include "WorkedExample.h"
 
+#include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -408,6 +411,85 @@ TEST_F(DeviceCommandsTest, SuccessfulCommandsShowNoBox) {
     form->uploadButtonClick();
     form->downloadButtonClick();
     EXPECT_TRUE(driver.seen().empty());
+}
+
+// Another program holding the light: each device button waits for it a few seconds, then says so
+// in a box and changes nothing.
+struct BusyButtonCase {
+    const char* name;
+    void (TForm1::*click)();
+};
+
+class BusyLightTest : public DeviceCommandsTest,
+                      public ::testing::WithParamInterface<BusyButtonCase> {};
+
+TEST_P(BusyLightTest, TheButtonWaitsThenSaysSoAndChangesNothing) {
+    connectDevice();
+    LumaStrand otherProgram;
+    ASSERT_EQ(otherProgram.connect(), 1);
+    const LightHold held(otherProgram, std::chrono::milliseconds(0));
+    ASSERT_TRUE(held.held());
+    virtualDevice().setSlotCount(20);
+    setExampleSlot(sequenceTable, 0);
+    const SequenceTable before = sequenceTable;
+
+    ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
+    const auto start = std::chrono::steady_clock::now();
+    (form.get()->*GetParam().click)();
+
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_EQ(driver.seen().size(), 1u);
+    EXPECT_EQ(driver.seen()[0].text,
+              "The USB LumaStrand is busy: another program is using it.\n\nTry again when it is "
+              "done.");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is put away";
+    EXPECT_TRUE(virtualDevice().received().empty());
+    EXPECT_TRUE(sameTable(sequenceTable, before));
+    EXPECT_EQ(form->ProgressBar1->value(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, BusyLightTest,
+                         ::testing::Values(BusyButtonCase{"Upload", &TForm1::uploadButtonClick},
+                                           BusyButtonCase{"Download", &TForm1::downloadButtonClick},
+                                           BusyButtonCase{"Play", &TForm1::playButtonClick},
+                                           BusyButtonCase{"Stop", &TForm1::stopButtonClick}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceCommandsTest, UploadWaitsForALightThatIsLetGoSoon) {
+    connectDevice();
+    LumaStrand otherProgram;
+    ASSERT_EQ(otherProgram.connect(), 1);
+    std::atomic<bool> holding{false};
+    std::thread holder([&] {
+        const LightHold held(otherProgram, std::chrono::milliseconds(0));
+        holding = held.held();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    while (!holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ModalDriver driver;
+    form->uploadButtonClick();
+    holder.join();
+    EXPECT_TRUE(driver.seen().empty());
+    EXPECT_EQ(virtualDevice().received().size(), 79u);
+}
+
+// The live preview never waits: while the light is busy it is skipped, and the next edit sends
+// the slot as it is then.
+TEST_F(DeviceCommandsTest, PreviewIsSkippedWhileTheLightIsBusy) {
+    connectDevice();
+    {
+        LumaStrand otherProgram;
+        ASSERT_EQ(otherProgram.connect(), 1);
+        const LightHold held(otherProgram, std::chrono::milliseconds(0));
+        ASSERT_TRUE(held.held());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(form->previewSlot(0), LIGHT_BUSY);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(previews().empty());
+    }
+    EXPECT_EQ(form->previewSlot(0), 32);
+    EXPECT_EQ(previews().size(), 1u);
 }
 
 } // namespace

@@ -34,7 +34,10 @@ public:
         const uint8_t question = vdev::MSG_PLUGGED;
         if (::send(fd, &question, 1, MSG_NOSIGNAL) != 1)
             return false;
-        const Bytes answer = receive();
+        // Other handles' replies reach an open handle too; they may come first.
+        Bytes answer = receive();
+        while (!answer.empty() && answer[0] == vdev::MSG_INPUT)
+            answer = receive();
         return answer.size() == 2 && answer[0] == vdev::MSG_PLUGGED;
     }
     void send(const Bytes& message) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ChildProcess.h"
+#include "DeviceIds.h"
 #include "HidTransport.h"
 #include "LightFixtures.h"
 #include "LightForwarding.h"
@@ -320,6 +321,12 @@ protected:
     static void SetUpTestSuite() { vdev::forwardToLight(); }
     void TearDown() override { hidOpen(0, 0, 0, 0, 0); }
 
+    // A handle of the numbered list beside the editor's, to count what reaches a handle.
+    static void openCounter() {
+        ASSERT_EQ(hidOpen(1, LUMASTRAND_VENDOR_ID, LUMASTRAND_PRODUCT_ID, LUMASTRAND_USAGE_PAGE,
+                          LUMASTRAND_USAGE),
+                  1);
+    }
     static int readableReports() {
         uint8_t report[32];
         int count = 0;
@@ -334,6 +341,7 @@ TEST_F(FloodingLight, KeepsAtMost64AndTheEditorsDrainCopes) {
     ASSERT_TRUE(light.listening);
     LumaStrand editor;
     ASSERT_EQ(editor.connect(), 1);
+    openCounter();
     const auto flood = [&] {
         QMetaObject::invokeMethod(
             light.served.server(),
@@ -357,8 +365,7 @@ TEST_F(FloodingLight, KeepsAtMost64AndTheEditorsDrainCopes) {
 
 TEST_F(FloodingLight, ThatIgnoresTheLimitStillLeavesAtMost64ToRead) {
     FakeLight light(socketPath().string(), 1000, std::chrono::milliseconds(0));
-    LumaStrand editor;
-    ASSERT_EQ(editor.connect(), 1);
+    openCounter();
     ASSERT_TRUE(waitFor([&] { return light.hasFlooded(); }));
     EXPECT_EQ(readableReports(), vdev::UNREAD_REPORT_LIMIT);
 }

@@ -58,18 +58,20 @@ TEST_F(LightSocket, TakesJunkAndStaysUsable) {
     EXPECT_EQ(light.device.storedState().slots, before.slots);
 }
 
-TEST_F(LightSocket, TwoEditorsGetTheRepliesToTheirOwnRequests) {
-    RawClient first(path), second(path);
+// As on hidraw, a reply goes to every open handle, whoever asked: nothing in it says whose it is.
+TEST_F(LightSocket, EveryOpenHandleGetsEveryReply) {
+    RawClient first(path), second(path), notOpened(path);
     first.open();
     second.open();
-    for (int round = 0; round < 20; ++round) {
-        first.send({vdev::MSG_WRITE, 0, CMD_READ_SLOT, 4});
-        second.send({vdev::MSG_WRITE, 0, CMD_READ_SLOT_COUNT});
-        EXPECT_EQ(first.receive()[0], vdev::MSG_WRITTEN);
+    for (int round = 0; round < 5; ++round) {
+        EXPECT_EQ(first.write(request({CMD_READ_SLOT, 4})), 33);
         EXPECT_EQ(first.reply()[0], CMD_READ_SLOT);
-        EXPECT_EQ(second.receive()[0], vdev::MSG_WRITTEN);
+        EXPECT_EQ(second.reply()[0], CMD_READ_SLOT);
+        EXPECT_EQ(second.write(request({CMD_READ_SLOT_COUNT})), 33);
         EXPECT_EQ(second.reply()[0], CMD_READ_SLOT_COUNT);
+        EXPECT_EQ(first.reply()[0], CMD_READ_SLOT_COUNT);
     }
+    EXPECT_TRUE(notOpened.receive(50).empty());
 }
 
 TEST_F(LightSocket, WithUsbTimingAReplyComesAMillisecondAfterItsRequest) {

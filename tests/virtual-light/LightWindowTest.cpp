@@ -14,7 +14,9 @@ vlight::Milliseconds fixedTime() {
 
 void sendToModel(vdev::VirtualDevice& device, std::vector<uint8_t> payload) {
     payload.insert(payload.begin(), 0); // report ID
-    ASSERT_GE(device.writeReport(device.plug(), payload.data(), payload.size()).result, 0);
+    const uint64_t handle = device.openHandle();
+    ASSERT_GE(device.writeReport(handle, payload.data(), payload.size()).result, 0);
+    device.closeHandle(handle);
 }
 
 QColor lampColour(const QImage& image, int led, QSize size) {

@@ -93,7 +93,8 @@ void VirtualDevice::reset() {
     fault = FaultMode::none;
     faultCount = 0;
     receivedReports.clear();
-    inputQueue.clear();
+    for (auto& [id, handle] : handles)
+        handle.queue.clear();
     heldReplies.clear();
     junk.seed(1);
 }
@@ -222,7 +223,7 @@ void VirtualDevice::setLatency(std::chrono::milliseconds newLatency) {
 
 void VirtualDevice::queueInputReport(const std::vector<uint8_t>& bytes) {
     std::lock_guard lock(mutex);
-    inputQueue.push_back({bytes, Clock::now()});
+    sendInput(bytes, Clock::now());
 }
 
 void VirtualDevice::setLog(std::FILE* log) {
@@ -235,11 +236,36 @@ uint64_t VirtualDevice::plug() const {
     return plugCount;
 }
 
+uint64_t VirtualDevice::openHandle() {
+    std::lock_guard lock(mutex);
+    const uint64_t id = nextHandle++;
+    handles[id].plug = plugCount;
+    return id;
+}
+
+void VirtualDevice::closeHandle(uint64_t handle) {
+    std::lock_guard lock(mutex);
+    handles.erase(handle);
+}
+
+VirtualDevice::Handle* VirtualDevice::liveHandle(uint64_t handle) {
+    const auto found = handles.find(handle);
+    if (!isPresent || found == handles.end() || found->second.plug != plugCount)
+        return nullptr;
+    return &found->second;
+}
+
+void VirtualDevice::sendInput(const std::vector<uint8_t>& bytes, Clock::time_point due) {
+    for (auto& [id, handle] : handles)
+        if (handle.plug == plugCount && handle.queue.size() < INPUT_QUEUE_LIMIT)
+            handle.queue.push_back({bytes, due});
+}
+
 // data[0] is the report ID; the device has no numbered reports, so only 0 is valid. Bytes past
 // the 32-byte report are dropped, as a device endpoint would.
-Transfer VirtualDevice::writeReport(uint64_t handlePlug, const uint8_t* data, size_t length) {
+Transfer VirtualDevice::writeReport(uint64_t handle, const uint8_t* data, size_t length) {
     std::lock_guard lock(mutex);
-    if (!isPresent || handlePlug != plugCount)
+    if (!liveHandle(handle))
         return removed();
     if (length < 1 || data[0] != 0)
         return {-1, EINVAL, L"Invalid argument"};
@@ -269,7 +295,7 @@ Transfer VirtualDevice::writeReport(uint64_t handlePlug, const uint8_t* data, si
         break;
     case FaultMode::shortReply: {
         const size_t cut = std::clamp(faultCount, 1, int(reply.size()) - 1);
-        inputQueue.push_back({{reply.begin(), reply.begin() + cut}, Clock::now() + latency});
+        sendInput({reply.begin(), reply.begin() + cut}, Clock::now() + latency);
         break;
     }
     case FaultMode::junkReply: {
@@ -288,16 +314,16 @@ Transfer VirtualDevice::writeReport(uint64_t handlePlug, const uint8_t* data, si
     return {int(length), 0, {}};
 }
 
-Transfer VirtualDevice::readReport(uint64_t handlePlug, uint8_t* dest, size_t length,
-                                   int timeoutMs) {
+Transfer VirtualDevice::readReport(uint64_t handle, uint8_t* dest, size_t length, int timeoutMs) {
     std::unique_lock lock(mutex);
-    if (!isPresent || handlePlug != plugCount)
+    Handle* reader = liveHandle(handle);
+    if (!reader)
         return removed();
 
     // An empty queue times out at once instead of waiting the timeout out, which keeps tests
     // fast; only a reply still travelling (latency) is waited for, up to the timeout.
-    if (!inputQueue.empty()) {
-        const auto due = inputQueue.front().due;
+    if (!reader->queue.empty()) {
+        const auto due = reader->queue.front().due;
         const auto now = Clock::now();
         const auto limit = timeoutMs < 0 ? due : now + std::chrono::milliseconds(timeoutMs);
         if (due > now) {
@@ -306,12 +332,13 @@ Transfer VirtualDevice::readReport(uint64_t handlePlug, uint8_t* dest, size_t le
             if (!sleepUntil(wakeUp))
                 return {-1, EINTR, L"Interrupted system call"};
             lock.lock();
-            if (!isPresent || handlePlug != plugCount)
+            reader = liveHandle(handle);
+            if (!reader)
                 return removed();
         }
-        if (!inputQueue.empty() && inputQueue.front().due <= Clock::now()) {
-            InputReport report = std::move(inputQueue.front());
-            inputQueue.pop_front();
+        if (!reader->queue.empty() && reader->queue.front().due <= Clock::now()) {
+            InputReport report = std::move(reader->queue.front());
+            reader->queue.pop_front();
             const size_t n = std::min(length, report.bytes.size());
             std::copy_n(report.bytes.begin(), n, dest);
             log('<', report.bytes.data(), report.bytes.size());
@@ -321,7 +348,7 @@ Transfer VirtualDevice::readReport(uint64_t handlePlug, uint8_t* dest, size_t le
 
     // The read timed out: now the late replies arrive, too late for the command that waited.
     for (const Report& reply : heldReplies)
-        inputQueue.push_back({{reply.begin(), reply.end()}, Clock::now()});
+        sendInput({reply.begin(), reply.end()}, Clock::now());
     heldReplies.clear();
     return {0, 0, {}};
 }
@@ -370,7 +397,7 @@ Report VirtualDevice::answer(const Report& request) {
 }
 
 void VirtualDevice::queueReply(const Report& reply) {
-    inputQueue.push_back({{reply.begin(), reply.end()}, Clock::now() + latency});
+    sendInput({reply.begin(), reply.end()}, Clock::now() + latency);
 }
 
 void VirtualDevice::log(char direction, const uint8_t* bytes, size_t length) {

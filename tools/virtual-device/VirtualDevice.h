@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -17,6 +18,9 @@
 // A simulated light device behind the hidapi functions, for tests and for trying the editor
 // without hardware. Tests link the static library and steer the device through this API.
 namespace vdev {
+
+// Unread input reports an open handle holds at most, as hidraw buffers per open file.
+constexpr size_t INPUT_QUEUE_LIMIT = 64;
 
 // The device's reports and records are the command set's; tests know them by these names too.
 using Report = ::Report;
@@ -107,7 +111,7 @@ public:
     // Time from a request until its reply can be read.
     void setLatency(std::chrono::milliseconds latency);
 
-    // Puts an input report in the queue as if the device had sent it unasked.
+    // Puts an input report in every open handle's queue as if the device had sent it unasked.
     void queueInputReport(const std::vector<uint8_t>& bytes);
     // From now on every request that reads or changes the stored state (slot and count reads
     // and writes, play, stop) goes through `keeper`, with the device's lock held, so that a
@@ -120,8 +124,13 @@ public:
 
     // The hidapi functions' side. `plug` identifies the plug-in a handle was opened for.
     uint64_t plug() const;
-    Transfer writeReport(uint64_t plug, const uint8_t* data, size_t length);
-    Transfer readReport(uint64_t plug, uint8_t* dest, size_t length, int timeoutMs);
+    // A handle opened now, with an input queue of its own: as on hidraw, every input report the
+    // device sends goes to every open handle, and a handle holding INPUT_QUEUE_LIMIT unread
+    // reports drops newer ones. A handle outlives an unplugging, failing from then on.
+    uint64_t openHandle();
+    void closeHandle(uint64_t handle);
+    Transfer writeReport(uint64_t handle, const uint8_t* data, size_t length);
+    Transfer readReport(uint64_t handle, uint8_t* dest, size_t length, int timeoutMs);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -129,9 +138,17 @@ private:
         std::vector<uint8_t> bytes;
         Clock::time_point due;
     };
+    struct Handle {
+        uint64_t plug = 0;
+        std::deque<InputReport> queue;
+    };
 
     Report answer(const Report& request);
     void queueReply(const Report& reply);
+    // Puts one input report into every open handle's queue that has room for it.
+    void sendInput(const std::vector<uint8_t>& bytes, Clock::time_point due);
+    // The handle if it is open on the device as it is plugged in now, else null.
+    Handle* liveHandle(uint64_t handle);
     void log(char direction, const uint8_t* bytes, size_t length);
     void useStoredState(StoredAccess access, const std::function<void(StoredState&)>& step);
 
@@ -152,7 +169,8 @@ private:
     FaultMode fault = FaultMode::none;
     int faultCount = 0;
     std::vector<Report> receivedReports;
-    std::deque<InputReport> inputQueue;
+    std::map<uint64_t, Handle> handles;
+    uint64_t nextHandle = 1;
     std::vector<Report> heldReplies;
     std::minstd_rand junk;
     std::FILE* logFile = nullptr;

@@ -15,7 +15,7 @@
 
 struct hid_device_ {
     vdev::VirtualDevice* device;
-    uint64_t plug;
+    uint64_t handle; // the device's handle, with its own input queue
     bool nonBlocking;
     std::wstring error;
     std::unique_ptr<vdev::RemoteHandle> remote; // set for a handle on a light in another process
@@ -191,7 +191,7 @@ hid_device* HID_API_EXPORT hid_open_path(const char* path) {
         return nullptr;
     }
     ++openHandles;
-    return new hid_device_{&device, device.plug(), false, {}, nullptr};
+    return new hid_device_{&device, device.openHandle(), false, {}, nullptr};
 }
 
 hid_device* HID_API_EXPORT hid_open(unsigned short vendor_id, unsigned short product_id,
@@ -207,14 +207,14 @@ hid_device* HID_API_EXPORT hid_open(unsigned short vendor_id, unsigned short pro
 int HID_API_EXPORT hid_write(hid_device* dev, const unsigned char* data, size_t length) {
     if (dev->remote)
         return finish(dev, dev->remote->write(data, length));
-    return finish(dev, dev->device->writeReport(dev->plug, data, length));
+    return finish(dev, dev->device->writeReport(dev->handle, data, length));
 }
 
 int HID_API_EXPORT hid_read_timeout(hid_device* dev, unsigned char* data, size_t length,
                                     int milliseconds) {
     if (dev->remote)
         return finish(dev, dev->remote->read(data, length, milliseconds));
-    return finish(dev, dev->device->readReport(dev->plug, data, length, milliseconds));
+    return finish(dev, dev->device->readReport(dev->handle, data, length, milliseconds));
 }
 
 int HID_API_EXPORT hid_read(hid_device* dev, unsigned char* data, size_t length) {
@@ -230,6 +230,8 @@ void HID_API_EXPORT hid_close(hid_device* dev) {
     if (!dev)
         return;
     --openHandles;
+    if (dev->device)
+        dev->device->closeHandle(dev->handle);
     delete dev;
 }
 

@@ -202,7 +202,9 @@ void LightServer::handle(int id, const uint8_t* message, size_t length) {
         std::vector<uint8_t> answer{vdev::MSG_OPEN};
         appendInt(answer, device.present() ? 0 : ENODEV);
         if (device.present()) {
-            client.plug = device.plug();
+            if (client.opened)
+                device.closeHandle(client.handle);
+            client.handle = device.openHandle();
             client.opened = true;
         }
         send(id, answer);
@@ -218,7 +220,7 @@ void LightServer::handle(int id, const uint8_t* message, size_t length) {
     case vdev::MSG_WRITE: {
         // A handle that was never opened is one of a light that has been unplugged since.
         const vdev::Transfer written =
-            device.writeReport(client.opened ? client.plug : 0, message + 1, length - 1);
+            device.writeReport(client.opened ? client.handle : 0, message + 1, length - 1);
         std::vector<uint8_t> answer{vdev::MSG_WRITTEN};
         appendInt(answer, written.result);
         appendInt(answer, written.errorCode);
@@ -230,15 +232,9 @@ void LightServer::handle(int id, const uint8_t* message, size_t length) {
             device.clearReceived();
             Q_EMIT requestHandled(command);
         }
-        // Taken from the model now, even for an editor that has gone, so that they never reach
-        // the next one.
-        std::vector<std::vector<uint8_t>> replies = takeReplies(client.plug);
-        if (!send(id, answer))
-            break;
-        if (usbTiming)
-            QTimer::singleShot(1, this, [this, id, replies] { sendInput(id, replies); });
-        else
-            sendInput(id, replies);
+        send(id, answer);
+        // Taken from the model now, even when this editor has gone.
+        passOnReplies();
         break;
     }
     default:
@@ -246,14 +242,30 @@ void LightServer::handle(int id, const uint8_t* message, size_t length) {
     }
 }
 
-// The model answers a request at once, so its replies are ready; they go to the editor whose
-// request they answer, one exchange at a time.
-std::vector<std::vector<uint8_t>> LightServer::takeReplies(uint64_t plug) {
+// The model answers a request at once, so its replies are ready. Like a device's interrupt
+// reports they go to every open handle, not only to the one whose request they answer: the
+// replies carry nothing that says whose they are.
+void LightServer::passOnReplies() {
+    std::vector<std::pair<int, std::vector<std::vector<uint8_t>>>> toSend;
+    for (const auto& [id, client] : clients)
+        if (client.opened)
+            toSend.emplace_back(id, takeReplies(client.handle));
+    for (auto& [id, replies] : toSend) {
+        if (replies.empty())
+            continue;
+        if (usbTiming)
+            QTimer::singleShot(1, this, [this, id = id, replies] { sendInput(id, replies); });
+        else
+            sendInput(id, replies);
+    }
+}
+
+std::vector<std::vector<uint8_t>> LightServer::takeReplies(uint64_t handle) {
     std::vector<std::vector<uint8_t>> replies;
     uint8_t reply[LARGEST_MESSAGE];
     reply[0] = vdev::MSG_INPUT;
     for (vdev::Transfer read;
-         (read = device.readReport(plug, reply + 1, sizeof reply - 1, 0)).result > 0;)
+         (read = device.readReport(handle, reply + 1, sizeof reply - 1, 0)).result > 0;)
         replies.emplace_back(reply, reply + 1 + read.result);
     return replies;
 }
@@ -290,5 +302,7 @@ void LightServer::drop(int id) {
         return;
     found->second.notifier.reset();
     ::close(found->second.fd);
+    if (found->second.opened)
+        device.closeHandle(found->second.handle);
     clients.erase(found);
 }

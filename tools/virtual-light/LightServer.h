@@ -50,7 +50,7 @@ private:
     struct Client {
         int fd = -1;
         std::unique_ptr<QSocketNotifier> notifier;
-        uint64_t plug = 0;
+        uint64_t handle = 0; // the model's handle, with its own input queue
         bool opened = false;
         // Input reports sent that the editor has not said it took: in the socket or its queue.
         uint32_t unread = 0;
@@ -62,7 +62,8 @@ private:
     void pauseAccepting();
     void readClient(int id);
     void handle(int id, const uint8_t* message, size_t length);
-    std::vector<std::vector<uint8_t>> takeReplies(uint64_t plug);
+    std::vector<std::vector<uint8_t>> takeReplies(uint64_t handle);
+    void passOnReplies();
     void sendInput(int id, const std::vector<std::vector<uint8_t>>& reports);
     bool send(int id, const std::vector<uint8_t>& message);
     void drop(int id);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct hid_device_;
+
+// What a transport call met when it failed: the system error (errno) and hidapi's text.
+struct HidError {
+    int code = 0;
+    std::string text;
+};
+
+// One opened HID device, as hidapi's hid_device: its handle, its path and its last error.
+// Callers see payload bytes only; on the wire every report is report ID 0 and the payload.
+// Results: a byte count, 0 on timeout, -1 on error (then lastError says what, and an error line
+// "err <errno>: <text>" goes to the error sink). Not for use from two threads at once.
+class HidHandle {
+public:
+    HidHandle() = default;
+    ~HidHandle();
+    HidHandle(HidHandle&& other) noexcept;
+    HidHandle& operator=(HidHandle&& other) noexcept;
+    HidHandle(const HidHandle&) = delete;
+    HidHandle& operator=(const HidHandle&) = delete;
+
+    // Closes what was open, then opens the device at `path`. On failure lastError holds the
+    // system's error of the open.
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const { return handle != nullptr; }
+    // The path of the open device; empty when none is open.
+    const std::string& path() const { return devicePath; }
+    const HidError& lastError() const { return error; }
+
+    // Lengths above 515 bytes are refused with -1.
+    int send(const uint8_t* data, unsigned len, int timeoutMs);
+    int receive(uint8_t* dest, unsigned cap, int timeoutMs);
+
+private:
+    void recordError();
+
+    hid_device_* handle = nullptr;
+    std::string devicePath;
+    HidError error;
+};
+
+// Starts hidapi once per process; false when it cannot start.
+bool startHidapi();
+
+// Where the transport's error lines ("err <errno>: <text>") go; by default standard output.
+// An empty function restores the default.
+void hidSetErrorSink(std::function<void(const std::string& line)> sink);
