@@ -4,6 +4,13 @@
 
 #include <map>
 
+// Windows builds ship a readme beside the program instead of manual pages.
+#ifdef _WIN32
+#define SEE_ALSO "README.txt beside lumastrandctl.exe"
+#else
+#define SEE_ALSO "lumastrandctl(1)"
+#endif
+
 #ifndef LUMASTRAND_VERSION
 #define LUMASTRAND_VERSION "unknown"
 #endif
@@ -30,7 +37,7 @@ const char* const USAGE_TEXT =
     "  --version        the version\n"
     "\n"
     "Exit status: 0 done, 1 the light stopped answering, 2 wrong usage or a bad file,\n"
-    "3 no light found, 4 a light found that cannot be opened. See lumastrandctl(1).\n";
+    "3 no light found, 4 a light found that cannot be opened. See " SEE_ALSO ".\n";
 
 namespace {
 

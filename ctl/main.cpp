@@ -1,3 +1,4 @@
+#include "ConsoleStreams.h"
 #include "Terminal.h"
 #include "Tool.h"
 
@@ -6,8 +7,7 @@
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     setBinaryStandardOutput();
-    Console console{std::cout, std::cerr, standardErrorIsTerminal()};
-    const int status = runTool(commandLineArguments(argc, argv), console);
-    std::cout.flush();
-    return status;
+    StandardStreams streams;
+    Console console{streams.out(), streams.err(), standardErrorIsTerminal()};
+    return runTool(commandLineArguments(argc, argv), console);
 }
