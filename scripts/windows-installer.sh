@@ -79,7 +79,7 @@ windows_check_resources() {
             status=1
         }
         # The version resource's strings are UTF-16.
-        wrestool -x --type=version "$exe" 2>/dev/null | iconv -f UTF-16LE -t UTF-8 2>/dev/null |
+        wrestool -x --raw --type=version "$exe" 2>/dev/null | iconv -f UTF-16LE -t UTF-8 2>/dev/null |
             tr '\0' '\n' >"$extracted/$program.version" || true
         local expected
         for expected in "ProductName" "LumaStrand Sequencer" "FileVersion" "$version" \
@@ -89,7 +89,7 @@ windows_check_resources() {
                 status=1
             }
         done
-        wrestool -x --type=24 "$exe" >"$extracted/$program.manifest" 2>/dev/null || true
+        wrestool -x --raw --type=24 "$exe" >"$extracted/$program.manifest" 2>/dev/null || true
         for expected in 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' \
             '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>' \
             'requestedExecutionLevel level="asInvoker"'; do

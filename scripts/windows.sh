@@ -119,6 +119,11 @@ for program in $(find tests -path '*/CMakeFiles' -prune -o -name '*.exe' -print 
         failed+=("$program")
     fi
 done
+# Those that need a display: the tool on a console, the texts under the Windows style.
+if ! xvfb-run --auto-servernum --server-args="-screen 0 1400x600x24" \
+    "$root/scripts/windows-display-tests.sh"; then
+    failed+=("the tests on a display")
+fi
 cd "$root"
 
 # The zip, laid out as Qt's windeployqt lays out a program: the programs and Qt's DLLs side by

@@ -36,12 +36,21 @@ void fitButton(QPushButton* button) {
     });
 }
 
+// A label's line is centred in its height: its descenders must not be cut at the bottom.
+bool fitsLabelHeight(const QFontMetricsF& metrics, const QString& text, int height) {
+    const qreal baseline = std::floor((height - metrics.height()) / 2) + metrics.ascent();
+    const QRectF ink = metrics.tightBoundingRect(text);
+    return baseline + ink.top() >= 0 && baseline + ink.bottom() <= height - 1;
+}
+
 void fitLabel(QLabel* label) {
     if (label->text().isEmpty() || label->wordWrap())
         return;
     const qreal room = labelRightBound(label) - TEXT_SPARE - label->x();
     shrinkUntil(label, [&](const QFont& font) {
-        return QFontMetricsF(font).horizontalAdvance(label->text()) <= room;
+        const QFontMetricsF metrics(font);
+        return metrics.horizontalAdvance(label->text()) <= room &&
+               fitsLabelHeight(metrics, label->text(), label->height());
     });
     // Wide enough for the text, and ending before the spare where the designed width allows.
     const int needed =

@@ -55,7 +55,7 @@ TEST(CrLfStreamBuffer, EndsLinesWithCrLfAndLeavesCrLfLinesAlone) {
 
 // download - writes the sequence file's bytes; they arrive as they are, however they are split.
 TEST(CrLfStreamBuffer, SequenceFileBytesPassUnchanged) {
-    const std::string file = dataFile("example.lsSeq");
+    const std::string file = readBytes(dataFile("example.lsSeq"));
     ASSERT_NE(file.find("\r\n"), std::string::npos);
     for (size_t piece : {size_t(1), size_t(7), file.size()}) {
         SCOPED_TRACE(piece);
@@ -138,7 +138,12 @@ TEST(ToolOnWindows, NonAsciiNameReadsBackFromTheConsoleAsWritten) {
     EXPECT_EQ(runTool(std::wstring(L"upload ") + NON_ASCII_NAME, console, console), 2u);
 
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    ASSERT_TRUE(GetConsoleScreenBufferInfo(console, &info));
+    if (!GetConsoleScreenBufferInfo(console, &info)) {
+        CloseHandle(console);
+        FreeConsole();
+        // scripts/windows.sh runs this test again on a display.
+        GTEST_SKIP() << "this console has no screen to read (Wine without a display)";
+    }
     std::wstring screen;
     for (SHORT row = 0; row <= info.dwCursorPosition.Y; ++row) {
         std::wstring line(size_t(info.dwSize.X), L' ');

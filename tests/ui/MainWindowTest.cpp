@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -254,7 +255,11 @@ TEST_F(MainWindow, TabMovesThroughTheControlsInOrderSkippingDisabledButtons) {
 TEST_F(MainWindow, CaptionShowsTheFileNameInParentheses) {
     form->fileName = "/home/user/my lights/party.lsSeq";
     form->updateCaption();
-    EXPECT_EQ(form->windowTitle(), CAPTION + QStringLiteral(" (/home/user/my lights/party.lsSeq)"));
+    // With the platform's separators: backslashes on Windows.
+    EXPECT_EQ(form->windowTitle(),
+              CAPTION + " (" +
+                  QDir::toNativeSeparators(QStringLiteral("/home/user/my lights/party.lsSeq")) +
+                  ")");
     form->fileName.clear();
     form->updateCaption();
     EXPECT_EQ(form->windowTitle(), CAPTION);
