@@ -147,8 +147,15 @@ window=$(editor_window)
 if [ -z "$window" ]; then
     fail "the double-clicked file opened no editor window"
 else
-    title=$(xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
-    expected_title="USB LumaStrand - Sequence Creator v$version (C:\\\\users\\\\$user\\\\Documents\\\\My Grüße-光.lsSeq)"
+    # The file is opened just after the window shows.
+    expected_title="USB LumaStrand - Sequence Creator v$version (C:\\users\\$user\\Documents\\My Grüße-光.lsSeq)"
+    for _ in $(seq 1 40); do
+        # xprop shows a backslash as two.
+        title=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME |
+            sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p' | sed 's/\\\\/\\/g')
+        [ "$title" = "$expected_title" ] && break
+        sleep 0.5
+    done
     [ "$title" = "$expected_title" ] || fail "the editor's title is '$title', not '$expected_title'"
     xprop -id "$window" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' ||
         fail "the editor's window has no icon"

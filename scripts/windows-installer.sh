@@ -39,9 +39,10 @@ windows_installer() {
     local folder file
     (
         cd "$stage"
-        for folder in $(find . -type d | sed 's|^\./\?||' | LC_ALL=C sort); do
-            echo "SetOutPath \"\$INSTDIR${folder:+\\${folder//\//\\}}\""
-            find "./$folder" -maxdepth 1 -type f | LC_ALL=C sort | while read -r file; do
+        find . -type d | LC_ALL=C sort | while read -r folder; do
+            folder=${folder#.}
+            echo "SetOutPath \"\$INSTDIR${folder//\//\\}\""
+            find ".$folder" -maxdepth 1 -type f | LC_ALL=C sort | while read -r file; do
                 echo "File \"$stage/${file#./}\""
             done
         done

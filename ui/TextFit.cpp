@@ -36,11 +36,12 @@ void fitButton(QPushButton* button) {
     });
 }
 
-// A label's line is centred in its height: its descenders must not be cut at the bottom.
+// A label's line is centred in its height: its descenders must not be cut at the bottom. A pixel
+// is kept free below them, as the hinted glyphs may come out a pixel lower.
 bool fitsLabelHeight(const QFontMetricsF& metrics, const QString& text, int height) {
     const qreal baseline = std::floor((height - metrics.height()) / 2) + metrics.ascent();
     const QRectF ink = metrics.tightBoundingRect(text);
-    return baseline + ink.top() >= 0 && baseline + ink.bottom() <= height - 1;
+    return baseline + ink.top() >= 1 && baseline + ink.bottom() <= height - 2;
 }
 
 void fitLabel(QLabel* label) {
