@@ -5,13 +5,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,43 +29,125 @@ void shrinkUntil(QWidget* widget, const std::function<bool(const QFont&)>& fits)
     widget->setFont(font);
 }
 
-// A button's label is centred between its frame's sides.
-void fitButton(QPushButton* button) {
+bool sameLine(const QRect& a, const QRect& b) {
+    return a.top() <= b.bottom() && a.bottom() >= b.top();
+}
+
+// The span of x a widget may take on its line: up to TEXT_SPARE pixels from its nearest
+// neighbours on either side and from the parent's edges (or where it already reaches).
+std::pair<int, int> freeSpan(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    const QRect box = widget->geometry();
+    int left = std::min(box.left(), TEXT_SPARE);
+    int right = std::max(box.right() + 1, parent->width() - TEXT_SPARE);
+    for (const QObject* child : parent->children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (!sibling || sibling == widget || sibling->isWindow() ||
+            !sameLine(sibling->geometry(), box))
+            continue;
+        const QRect other = sibling->geometry();
+        if (other.right() < box.left())
+            left = std::max(left, std::min(box.left(), other.right() + 1 + TEXT_SPARE));
+        else if (other.left() > box.right())
+            right = std::min(right, std::max(box.right() + 1, other.left() - TEXT_SPARE));
+    }
+    return {left, right};
+}
+
+int buttonTextRoom(const QPushButton* button, int width) {
     const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
-    const qreal room = button->width() - 2 * (frame + TEXT_SPARE);
-    shrinkUntil(button, [&](const QFont& font) {
-        return QFontMetricsF(font).horizontalAdvance(button->text()) <= room;
-    });
+    return width - 2 * (frame + TEXT_SPARE);
 }
 
-// A label's line is centred in its height: its descenders must not be cut at the bottom. A pixel
-// is kept free below them, as the hinted glyphs may come out a pixel lower.
-bool fitsLabelHeight(const QFontMetricsF& metrics, const QString& text, int height) {
-    const qreal baseline = std::floor((height - metrics.height()) / 2) + metrics.ascent();
-    const QRectF ink = metrics.tightBoundingRect(text);
-    return baseline + ink.top() >= 1 && baseline + ink.bottom() <= height - 2;
+qreal advance(const QWidget* widget, const QString& text) {
+    return QFontMetricsF(widget->font()).horizontalAdvance(text);
 }
 
+// Buttons that share their left edge and width form a column, which grows as one.
+void fitButtons(QWidget* window) {
+    std::map<std::pair<QWidget*, std::pair<int, int>>, std::vector<QPushButton*>> columns;
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        columns[{button->parentWidget(), {button->x(), button->width()}}].push_back(button);
+    for (const auto& [key, buttons] : columns) {
+        int growth = 0;
+        for (QPushButton* button : buttons) {
+            const qreal missing =
+                advance(button, button->text()) - buttonTextRoom(button, button->width());
+            growth = std::max(growth, int(std::ceil(missing)));
+        }
+        if (growth > 0) {
+            // Half to each side where both have room, else as much as either side has.
+            int left = 0, right = 0;
+            for (int step = 0; step < growth; ++step) {
+                bool grown = false;
+                for (bool toLeft : {step % 2 == 0, step % 2 != 0}) {
+                    const bool fitsAll = std::all_of(buttons.begin(), buttons.end(), [&](auto* b) {
+                        const auto [free, freeRight] = freeSpan(b);
+                        return toLeft ? b->x() - left - 1 >= free
+                                      : b->x() + b->width() + right + 1 <= freeRight;
+                    });
+                    if (fitsAll) {
+                        (toLeft ? left : right) += 1;
+                        grown = true;
+                        break;
+                    }
+                }
+                if (!grown)
+                    break;
+            }
+            for (QPushButton* button : buttons)
+                button->setGeometry(button->x() - left, button->y(), button->width() + left + right,
+                                    button->height());
+        }
+        for (QPushButton* button : buttons)
+            shrinkUntil(button, [&](const QFont& font) {
+                return QFontMetricsF(font).horizontalAdvance(button->text()) <=
+                       buttonTextRoom(button, button->width());
+            });
+    }
+}
+
+// A label's line must fit its height whole, or its descenders are cut at the bottom.
+bool fitsLabelHeight(const QFontMetricsF& metrics, int height) {
+    return metrics.ascent() + metrics.descent() <= height + 0.05;
+}
+
+// A label ends TEXT_SPARE pixels before what follows it; a longer text moves its start to the
+// left as far as the free space allows.
 void fitLabel(QLabel* label) {
     if (label->text().isEmpty() || label->wordWrap())
         return;
-    const qreal room = labelRightBound(label) - TEXT_SPARE - label->x();
+    const int bound = labelRightBound(label) - TEXT_SPARE;
+    const int needed = int(std::ceil(advance(label, label->text())));
+    if (label->x() + needed > bound) {
+        const int left = std::max(freeSpan(label).first, bound - needed);
+        label->setGeometry(left, label->y(), std::max(label->width(), bound - left),
+                           label->height());
+    }
+    const qreal room = bound - label->x();
     shrinkUntil(label, [&](const QFont& font) {
         const QFontMetricsF metrics(font);
         return metrics.horizontalAdvance(label->text()) <= room &&
-               fitsLabelHeight(metrics, label->text(), label->height());
+               fitsLabelHeight(metrics, label->height());
     });
     // Wide enough for the text, and ending before the spare where the designed width allows.
-    const int needed =
-        int(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())));
-    const int limit = labelRightBound(label) - TEXT_SPARE - label->x();
-    if (label->width() < needed || label->width() > limit)
-        label->resize(std::max(needed, std::min(label->width(), limit)), label->height());
+    const int width = int(std::ceil(advance(label, label->text())));
+    const int limit = bound - label->x();
+    if (label->width() < width || label->width() > limit)
+        label->resize(std::max(width, std::min(label->width(), limit)), label->height());
 }
 
-// Each paragraph on one line, and the last line with ink inside the box.
+// Each paragraph on one line, and the last line with ink inside the box; the box first grows to
+// the right into the free space.
 void fitTextBox(QTextEdit* box) {
     QTextDocument* document = box->document();
+    qreal widest = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        widest = std::max(widest, advance(box, block.text()));
+    const int needed = int(std::ceil(widest)) + TEXT_SPARE;
+    if (needed > box->width())
+        box->resize(std::min(needed, freeSpan(box).second - box->x()), box->height());
+
     const qreal width = box->width() - TEXT_SPARE;
     const qreal height = box->height() - TEXT_SPARE;
     shrinkUntil(box, [&](const QFont& font) {
@@ -91,17 +175,14 @@ int labelRightBound(const QWidget* label) {
         if (!sibling || sibling == label || sibling->isWindow())
             continue;
         const QRect box = sibling->geometry();
-        const bool sameLine =
-            box.top() < label->geometry().bottom() && box.bottom() > label->geometry().top();
-        if (sameLine && box.left() > label->x())
+        if (sameLine(box, label->geometry()) && box.left() > label->x())
             bound = std::min(bound, box.left());
     }
     return bound;
 }
 
 void fitTexts(QWidget* window) {
-    for (QPushButton* button : window->findChildren<QPushButton*>())
-        fitButton(button);
+    fitButtons(window);
     for (QLabel* label : window->findChildren<QLabel*>())
         fitLabel(label);
     for (QTextEdit* box : window->findChildren<QTextEdit*>())

@@ -80,11 +80,11 @@ TEST_F(MainWindow, EveryControlSitsAtItsPlaceAndKeepsItWhenTheWindowIsResized) {
             SCOPED_TRACE(p.name);
             ASSERT_NE(p.widget, nullptr);
             EXPECT_EQ(p.widget->parentWidget(), p.parent);
-            EXPECT_EQ(p.widget->geometry(), p.geometry);
+            expectAtDesignedPlace(p.widget, p.geometry);
         }
         // The label is sized to its text and never narrower than designed.
-        EXPECT_EQ(f.Label1->pos(), QPoint(161, 86));
-        EXPECT_EQ(f.Label1->height(), 13);
+        expectAtDesignedPlace(
+            f.Label1, QRect(QPoint(161, 86), QSize(f.Label1->x() + f.Label1->width() - 161, 13)));
         EXPECT_GE(f.Label1->width(), 80);
         EXPECT_GE(f.Label1->width(), f.Label1->fontMetrics().horizontalAdvance(f.Label1->text()));
     }

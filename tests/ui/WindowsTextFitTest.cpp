@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -67,6 +68,28 @@ void expectButtonFits(QPushButton* button) {
     EXPECT_LT(ink.bottom(), button->height()) << describe(ink, button->size());
 }
 
+// The height of the text's ink drawn with nothing to cut it, in logical pixels.
+qreal freeInkHeight(const QString& text, const QFont& font, qreal ratio) {
+    const int size = int(std::ceil(font.pixelSize() * 4 * ratio));
+    QImage canvas(size * 8, size, QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(font.pixelSize(), 2 * font.pixelSize()), text);
+    }
+    int top = canvas.height(), bottom = -1;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (canvas.pixel(x, y) != qRgb(255, 255, 255)) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return (bottom + 1 - top) / ratio;
+}
+
 void expectLabelFits(QLabel* label) {
     SCOPED_TRACE(label->text().toStdString());
     const QString text = label->text();
@@ -76,8 +99,9 @@ void expectLabelFits(QLabel* label) {
     EXPECT_LT(ink.right(), label->width() - 0.5) << describe(ink, label->size());
     EXPECT_LE(label->x() + ink.right(), labelRightBound(label) - TEXT_SPARE)
         << describe(ink, label->size()) << " at x " << label->x();
-    EXPECT_GT(ink.top(), 0) << describe(ink, label->size());
-    EXPECT_LT(ink.bottom(), label->height()) << describe(ink, label->size());
+    // Not cut at the top or the bottom: as tall as the text drawn freely.
+    EXPECT_GE(ink.height(), freeInkHeight(text, label->font(), label->devicePixelRatioF()) - 0.5)
+        << describe(ink, label->size());
 }
 
 void expectTextBoxFits(QTextEdit* box) {
