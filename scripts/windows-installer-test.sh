@@ -157,8 +157,30 @@ else
         sleep 0.5
     done
     [ "$title" = "$expected_title" ] || fail "the editor's title is '$title', not '$expected_title'"
-    xprop -id "$window" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' ||
-        fail "the editor's window has no icon"
+    # The window's icon is the program's own: its 32x32 image as Wine hands it to X is, pixel for
+    # pixel, the .ico's (fully transparent pixels aside, whose colour does not count).
+    icotool -x --width=32 --output="$work/icon32.png" "$icon"
+    numbers() { tail -n +4 | tr -s ' \n' '\n\n' | sed '/^$/d'; }
+    pngtopnm "$work/icon32.png" | pnmtoplainpnm | numbers >"$work/icon32.rgb"
+    pngtopnm -alpha "$work/icon32.png" | pnmtoplainpnm | numbers >"$work/icon32.alpha"
+    xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -s ', ' '\n\n' |
+        sed '/^$/d' >"$work/window-icon"
+    differing=$(awk -v rgb="$work/icon32.rgb" -v alpha="$work/icon32.alpha" '
+        { icon[NR] = $1 }
+        END {
+            for (at = 1; at < NR; at += 2 + icon[at] * icon[at + 1])
+                if (icon[at] == 32 && icon[at + 1] == 32) { start = at + 2; break }
+            if (!start) { print "no 32x32 image"; exit }
+            differing = 0
+            for (i = 0; i < 32 * 32; ++i) {
+                getline r < rgb; getline g < rgb; getline b < rgb; getline a < alpha
+                argb = icon[start + i]
+                if (a == 0 && int(argb / 16777216) == 0) continue
+                if (argb != ((a * 256 + r) * 256 + g) * 256 + b) ++differing
+            }
+            print differing
+        }' "$work/window-icon")
+    [ "$differing" = 0 ] || fail "the editor's window icon is not the program's: $differing"
     echo "The installed editor opened the double-clicked file: $title"
 fi
 kill "$editor_pid" 2>/dev/null || true
