@@ -18,10 +18,16 @@ set_dpi() {
 trap 'set_dpi 96' EXIT
 
 failed=()
+# A Wine started without a display keeps its console without a screen: start it anew here.
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -w
 echo "== tests/ctl/ctl_tests.exe, console output (under Wine, on a display)"
-if ! "$wine" tests/ctl/ctl_tests.exe --gtest_filter='ToolOnWindows.*' --gtest_brief=1; then
+# Skipped counts as failed here, where the console has a screen.
+if ! output=$("$wine" tests/ctl/ctl_tests.exe --gtest_filter='ToolOnWindows.*' --gtest_brief=1 2>&1) ||
+    grep -q 'Skipped' <<<"$output"; then
     failed+=("the tool's console output")
 fi
+grep -v 'FS volume label and serial' <<<"$output" || true
 for scale in 96:1 120:1.25 144:1.5; do
     set_dpi "${scale%%:*}"
     echo "== text fit at display scale ${scale#*:} (under Wine)"

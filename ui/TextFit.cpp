@@ -63,6 +63,10 @@ qreal advance(const QWidget* widget, const QString& text) {
     return QFontMetricsF(widget->font()).horizontalAdvance(text);
 }
 
+// What a label's box needs beyond its text's advance: at a fractional display scale the hinted
+// glyphs come out up to a pixel or so wider.
+constexpr int LABEL_SLACK = 2;
+
 // Buttons that share their left edge and width form a column, which grows as one.
 void fitButtons(QWidget* window) {
     std::map<std::pair<QWidget*, std::pair<int, int>>, std::vector<QPushButton*>> columns;
@@ -118,7 +122,7 @@ void fitLabel(QLabel* label) {
     if (label->text().isEmpty() || label->wordWrap())
         return;
     const int bound = labelRightBound(label) - TEXT_SPARE;
-    const int needed = int(std::ceil(advance(label, label->text())));
+    const int needed = int(std::ceil(advance(label, label->text()))) + LABEL_SLACK;
     if (label->x() + needed > bound) {
         const int left = std::max(freeSpan(label).first, bound - needed);
         label->setGeometry(left, label->y(), std::max(label->width(), bound - left),
@@ -127,11 +131,11 @@ void fitLabel(QLabel* label) {
     const qreal room = bound - label->x();
     shrinkUntil(label, [&](const QFont& font) {
         const QFontMetricsF metrics(font);
-        return metrics.horizontalAdvance(label->text()) <= room &&
+        return metrics.horizontalAdvance(label->text()) + LABEL_SLACK <= room &&
                fitsLabelHeight(metrics, label->height());
     });
     // Wide enough for the text, and ending before the spare where the designed width allows.
-    const int width = int(std::ceil(advance(label, label->text())));
+    const int width = int(std::ceil(advance(label, label->text()))) + LABEL_SLACK;
     const int limit = bound - label->x();
     if (label->width() < width || label->width() > limit)
         label->resize(std::max(width, std::min(label->width(), limit)), label->height());
