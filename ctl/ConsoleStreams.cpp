@@ -60,11 +60,12 @@ size_t completeUtf8Length(std::string_view text) {
 }
 
 #ifdef _WIN32
+#include "WindowsApi.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
 #include <string>
-#include <windows.h>
 
 namespace {
 

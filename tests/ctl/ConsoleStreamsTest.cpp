@@ -6,7 +6,7 @@
 #include <string>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "WindowsApi.h"
 #endif
 
 namespace {
