@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <vector>
 
+// Windows builds ship a readme beside the program instead of manual pages.
+#ifdef _WIN32
+#define SEE_ALSO "README.txt beside lumastrandctl.exe"
+#else
+#define SEE_ALSO "lumastrandctl(1)"
+#endif
+
 namespace {
 
 struct Row {
@@ -73,6 +80,6 @@ std::string usageText() {
     appendRows(text, optionRows());
     text += "\nExit status:\n";
     appendRows(text, exitStatusRows());
-    text += "A signal ends the tool by that signal. See lumastrandctl(1).\n";
+    text += "A signal ends the tool by that signal. See " SEE_ALSO ".\n";
     return text;
 }

@@ -1,3 +1,4 @@
+#include "ConsoleStreams.h"
 #include "StandardDescriptors.h"
 #include "Terminal.h"
 #include "Tool.h"
@@ -10,9 +11,9 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     setBinaryStandardStreams();
     StandardOutputBuffer outBuffer(closed.output);
-    std::ostream out(&outBuffer);
-    Console console{out,
-                    std::cerr,
+    StandardStreams streams(&outBuffer);
+    Console console{streams.out(),
+                    streams.err(),
                     !closed.error && standardErrorIsTerminal(),
                     closed.output,
                     [&outBuffer] { return outBuffer.failure(); },

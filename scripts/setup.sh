@@ -15,14 +15,17 @@ PACKAGES=(
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format
-    xvfb xauth desktop-file-utils appstream dpkg-dev file librsvg2-bin lintian
+    xvfb xauth desktop-file-utils shared-mime-info appstream dpkg-dev file librsvg2-bin lintian
 )
 # Qt for MinGW and hidapi's source are not Debian packages; scripts/windows.sh takes them from
 # ../shared/windows; Qt's host tools (moc, rcc) are Debian's. The -posix compiler, because Qt
 # needs its threads. X tools to see the zip's editor start under Wine and take its picture.
+# rsvg-convert and icotool make the programs' .ico, NSIS the installer, wrestool reads the
+# resources back.
 WINDOWS_PACKAGES=(
     cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest
     xz-utils zip unzip xvfb xauth x11-utils x11-apps netpbm qt6-base-dev
+    librsvg2-bin icoutils nsis
 )
 
 if [ "${1:-}" = "--test" ]; then

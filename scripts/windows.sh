@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds the editor for 64-bit Windows with MinGW-w64, runs its tests under Wine and packs
-# build-windows/lumastrand-<version>-windows-x86_64.zip.
+# build-windows/lumastrand-<version>-windows-x86_64.zip and the installer
+# build-windows/lumastrand-<version>-windows-x86_64-setup.exe from the same files.
 #   scripts/windows.sh                 build, test and pack
-#   scripts/windows.sh --screenshot    that, then draw docs/windows.png from the zip's editor
+#   scripts/windows.sh --screenshot    that, then draw docs/windows.png from the zip's editor and
+#                                      docs/windows-installer.png from the installer
 # Qt for MinGW and hidapi's source come from ../shared/windows beside the project (or the folder
 # in LUMASTRAND_WINDOWS_INPUTS); everything is built and unpacked below build-windows/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/windows-installer.sh
 
 screenshot=false
 case "${1:-}" in
@@ -91,7 +94,8 @@ cmake --build "$out/project" -j "$jobs"
 
 # Wine: a prefix of its own, created before the first test so that its slow first start is not
 # taken for a test's. No X display: the tests use Qt's minimal platform.
-export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's menu builder off: nothing the programs do may reach this machine's desktop menus.
+export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 wine=/usr/lib/wine/wine64
 if [ ! -f "$WINEPREFIX/.created" ]; then
@@ -115,6 +119,11 @@ for program in $(find tests -path '*/CMakeFiles' -prune -o -name '*.exe' -print 
         failed+=("$program")
     fi
 done
+# Those that need a display: the tool on a console, the texts under the Windows style.
+if ! xvfb-run --auto-servernum --server-args="-screen 0 1400x600x24" \
+    "$root/scripts/windows-display-tests.sh"; then
+    failed+=("the tests on a display")
+fi
 cd "$root"
 
 # The zip, laid out as Qt's windeployqt lays out a program: the programs and Qt's DLLs side by
@@ -135,9 +144,6 @@ cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 cp "$qt"/plugins/imageformats/{qgif,qico,qjpeg}.dll "$stage/imageformats/"
 cp "$gcc_runtime"/{libstdc++-6,libgcc_s_seh-1}.dll "/usr/$mingw/lib/libwinpthread-1.dll" "$stage/"
 cp LICENSE "$stage/licenses/lumastrand.txt"
-cp /usr/share/doc/libqt6core6/copyright "$stage/licenses/qt.txt"
-cp /usr/share/common-licenses/LGPL-3 "$stage/licenses/LGPL-3.txt"
-cp /usr/share/common-licenses/GPL-3 "$stage/licenses/GPL-3.txt"
 for file in "$out"/hidapi-source/LICENSE*.txt; do
     cp "$file" "$stage/licenses/hidapi-$(basename "$file")"
 done
@@ -158,8 +164,14 @@ if [ -n "$missing" ]; then
     echo "windows.sh: DLLs neither in the zip nor in Windows: $missing" >&2
     exit 1
 fi
+windows_check_resources "$stage" "$version"
+windows_documents "$stage" "$inputs" "$version"
 (cd "$out/package" && zip -qr -X "$out/$name.zip" "$name")
 echo "Wrote build-windows/$name.zip ($(du -h "$out/$name.zip" | cut -f1))"
+icon=$out/project/windows/lumastrand.ico
+rm -f "$out/$name-setup.exe"
+windows_installer "$stage" "$icon" "$version" "$out/$name-setup.exe"
+echo "Wrote build-windows/$name-setup.exe ($(du -h "$out/$name-setup.exe" | cut -f1))"
 
 # Unzipped elsewhere, the editor starts and shows its window.
 unpacked=$(mktemp -d)
@@ -171,6 +183,15 @@ if $screenshot; then
 fi
 xvfb-run --auto-servernum --server-args="-screen 0 1400x600x24" \
     scripts/windows-start.sh "$unpacked/$name" "${picture[@]}"
+
+# The installer, in a fresh Wine prefix of its own.
+installer_picture=()
+if $screenshot; then
+    installer_picture=("$root/docs/windows-installer.png")
+fi
+xvfb-run --auto-servernum --server-args="-screen 0 1400x600x24" \
+    scripts/windows-installer-test.sh "$out/$name-setup.exe" "$stage" "$version" "$icon" \
+    "${installer_picture[@]}"
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "windows.sh: failed under Wine: ${failed[*]}" >&2

@@ -1,5 +1,6 @@
 #include "FileNameEncoding.h"
 
+#include <QDir>
 #include <QFile>
 
 std::string toModelFileName(const QString& name) {
@@ -16,4 +17,8 @@ QString fromModelFileName(const std::string& name) {
 #else
     return QFile::decodeName(QByteArray::fromStdString(name));
 #endif
+}
+
+QString displayFileName(const std::string& name) {
+    return QDir::toNativeSeparators(fromModelFileName(name));
 }

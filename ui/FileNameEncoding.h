@@ -8,3 +8,6 @@
 // code page there, which cannot hold every name), the system's own encoding elsewhere.
 std::string toModelFileName(const QString& name);
 QString fromModelFileName(const std::string& name);
+
+// A name as the user reads it in the title and in boxes: with the platform's separators.
+QString displayFileName(const std::string& name);

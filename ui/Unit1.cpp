@@ -9,6 +9,7 @@
 #include "PaintBox.h"
 #include "Panel.h"
 #include "Shape.h"
+#include "TextFit.h"
 #include "TimeCode.h"
 #include "TimeComboCompletion.h"
 #include "Unit2.h"
@@ -99,6 +100,9 @@ void TForm1::init() {
     resize(CLIENT_WIDTH, CLIENT_HEIGHT);
     layout()->activate();
     resize(CLIENT_WIDTH, CLIENT_HEIGHT + MainMenu1->height());
+#ifdef Q_OS_WIN
+    fitTexts(this);
+#endif
 }
 
 QWidget* TForm1::createClientArea() {
@@ -235,7 +239,7 @@ void TForm1::connectHandlers() {
 void TForm1::updateCaption() {
     QString caption = QString::fromLatin1(CAPTION);
     if (!fileName.empty())
-        caption += QStringLiteral(" (") + fromModelFileName(fileName) + QStringLiteral(")");
+        caption += QStringLiteral(" (") + displayFileName(fileName) + QStringLiteral(")");
     setWindowTitle(caption);
 }
 

@@ -4,7 +4,9 @@
 #include "ShiftState.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
+#include <optional>
 #include <string>
 
 class GridPainter;
@@ -121,6 +123,9 @@ public:
     void Save1Click();
     void SaveAs1Click();
     void Exit1Click();
+    // Opens the file that the first argument after the program's name names, as Open does; an
+    // argument that looks like an option and all later arguments are ignored.
+    void openStartFile(const QStringList& arguments);
 
 protected:
     bool event(QEvent* event) override;
@@ -152,6 +157,11 @@ private:
     void gridMouseEvent(ShiftState shift, int x, int y, bool press);
     void paintCell(int slot, int row, int red, int green, int blue);
     void repaintGrid();
+
+    // Helpers of the file commands (Unit1Files.cpp).
+    void openSequenceFile(const std::string& path);
+    std::optional<std::string> chooseFile(QFileDialog* dialog);
+    QString dialogStartFolder() const;
 };
 
 extern TForm1* Form1;

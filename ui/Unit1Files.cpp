@@ -6,8 +6,11 @@
 #include "Utf8Path.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -21,16 +24,6 @@ int showBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
     return box.exec();
 }
 
-// The chosen file as the model's name of it, or nothing when the dialog was cancelled.
-std::optional<std::string> chooseFile(QFileDialog* dialog) {
-    if (dialog->exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = dialog->selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty())
-        return std::nullopt;
-    return toModelFileName(files.first());
-}
-
 bool fileExists(const std::string& path) {
     std::error_code error;
 #ifdef Q_OS_WIN
@@ -42,10 +35,34 @@ bool fileExists(const std::string& path) {
 }
 
 QString saveFailedText(const std::string& path) {
-    return "Error saving file " + fromModelFileName(withSequenceExtension(path)) + "!";
+    return "Error saving file " + displayFileName(withSequenceExtension(path)) + "!";
 }
 
 } // namespace
+
+// The chosen file as the model's name of it, or nothing when the dialog was cancelled.
+std::optional<std::string> TForm1::chooseFile(QFileDialog* dialog) {
+#ifdef Q_OS_WIN
+    // Not the working folder, which is the program's own, unwritable in Program Files.
+    dialog->setDirectory(dialogStartFolder());
+#endif
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog->selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return std::nullopt;
+    return toModelFileName(files.first());
+}
+
+// The current file's folder while it exists, else the user's documents.
+QString TForm1::dialogStartFolder() const {
+    if (!fileName.empty()) {
+        const QDir folder = QFileInfo(fromModelFileName(fileName)).absoluteDir();
+        if (folder.exists())
+            return folder.path();
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
 
 void TForm1::New1Click() {
     selectAllSlotsButtonClick();
@@ -67,7 +84,18 @@ void TForm1::Open1Click() {
         repaintGrid();
         return;
     }
-    switch (loadSequence(*path)) {
+    openSequenceFile(*path);
+}
+
+void TForm1::openStartFile(const QStringList& arguments) {
+    if (arguments.size() < 2 || arguments[1].isEmpty() || arguments[1].startsWith(u'-'))
+        return;
+    // Absolute, so that the title names the file wherever the program was started from.
+    openSequenceFile(toModelFileName(QFileInfo(arguments[1]).absoluteFilePath()));
+}
+
+void TForm1::openSequenceFile(const std::string& path) {
+    switch (loadSequence(path)) {
     case LoadResult::openFailed:
         showError("Error opening file!");
         return;
@@ -77,7 +105,7 @@ void TForm1::Open1Click() {
     case LoadResult::ok:
         break;
     }
-    fileName = *path;
+    fileName = path;
     updateCaption();
     repaintGrid();
 }

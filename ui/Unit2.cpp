@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "EditorFont.h"
+#include "TextFit.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -93,6 +94,9 @@ TForm2::TForm2(QWidget* parent)
     Label2 = makeTitleLabel(QString::fromLatin1(WEB_ADDRESS), this, 190, 45, 342);
     RichEdit1 = makeTextBox(joinLines(DESCRIPTION_LINES), false, this, 136, 82, 451, 56);
     RichEdit2 = makeTextBox(joinLines(HINT_LINES), true, this, 20, 144, 583, 97);
+#ifdef Q_OS_WIN
+    fitTexts(this);
+#endif
 }
 
 TForm2::~TForm2() = default;

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
+#include <QTimer>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
         Form1 = new TForm1;
         Form2 = new TForm2(Form1);
         Form1->show();
+        // From the event loop, so that a box about the file opens over the shown window.
+        QTimer::singleShot(0, Form1, [] { Form1->openStartFile(QCoreApplication::arguments()); });
         application.exec();
     } catch (...) {
         showCurrentException();

@@ -26,3 +26,15 @@ void FormFixture::showActive() {
 QImage FormFixture::grabGrid() const {
     return form->PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
+
+void expectAtDesignedPlace(const QWidget* widget, const QRect& designed) {
+#ifdef _WIN32
+    const QRect actual = widget->geometry();
+    EXPECT_TRUE(actual.contains(designed)) << "at " << actual.x() << "," << actual.y() << " "
+                                           << actual.width() << "x" << actual.height();
+    EXPECT_EQ(actual.top(), designed.top());
+    EXPECT_EQ(actual.height(), designed.height());
+#else
+    EXPECT_EQ(widget->geometry(), designed);
+#endif
+}

@@ -20,6 +20,10 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
+// Exactly at its designed place; under the Windows style a box may have grown to the sides to fit
+// its text there (fitTexts), so there it only covers that place, on the same line.
+void expectAtDesignedPlace(const QWidget* widget, const QRect& designed);
+
 // Grid colours as QImage pixels.
 constexpr QRgb BACKGROUND = 0xFFCCCCCC;
 constexpr QRgb WHITE = 0xFFFFFFFF;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -49,7 +51,7 @@ protected:
     QString path(const QString& name) const { return folder.filePath(name); }
     std::string caption() const { return form->windowTitle().toStdString(); }
     static std::string captionFor(const QString& file) {
-        return (PLAIN_CAPTION + " (" + file + ")").toStdString();
+        return (PLAIN_CAPTION + " (" + QDir::toNativeSeparators(file) + ")").toStdString();
     }
     void name(const QString& file) {
         form->fileName = file.toStdString();
@@ -249,6 +251,59 @@ TEST_F(FileCommandsTest, FailedOpenShowsItsBoxAndChangesNothing) {
     }
 }
 
+// The editor started with a file opens it as Open does; only the first argument counts, and one
+// that looks like an option names no file.
+TEST_F(FileCommandsTest, StartFileIsOpenedAsOpenWould) {
+    writeFile(path("first.lsSeq"), sequenceFile(10));
+    writeFile(path("second.lsSeq"), sequenceFile(20));
+    takeRepaints();
+    {
+        ModalDriver driver;
+        form->openStartFile({"lumastrand", path("first.lsSeq"), path("second.lsSeq")});
+        EXPECT_TRUE(driver.seen().empty());
+    }
+    EXPECT_EQ(sequenceTable.getActiveSlots(), 10);
+    EXPECT_EQ(sequenceTable.displayColor(0, 0), 0xF0u);
+    EXPECT_EQ(caption(), captionFor(path("first.lsSeq")));
+    EXPECT_GE(takeRepaints(), 1);
+
+    // A name relative to the working folder is shown and kept in full.
+    const QString oldFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    form->openStartFile({"lumastrand", "second.lsSeq"});
+    QDir::setCurrent(oldFolder);
+    EXPECT_EQ(sequenceTable.getActiveSlots(), 20);
+    EXPECT_EQ(form->fileName, path("second.lsSeq").toStdString());
+
+    for (const QStringList& ignored : {QStringList{"lumastrand"}, QStringList{"lumastrand", ""},
+                                       QStringList{"lumastrand", "-x", path("first.lsSeq")}}) {
+        SCOPED_TRACE(ignored.join(' ').toStdString());
+        ModalDriver driver;
+        form->openStartFile(ignored);
+        EXPECT_TRUE(driver.seen().empty());
+        EXPECT_EQ(sequenceTable.getActiveSlots(), 20);
+    }
+}
+
+TEST_F(FileCommandsTest, UnreadableStartFileShowsTheOpenBox) {
+    sequenceTable.setActiveSlots(9);
+    const SequenceTable before = sequenceTable;
+    const FailedOpenCase cases[] = {
+        {"missing", "missing.lsSeq", -1, "Error opening file!"},
+        {"count 77", "many.lsSeq", 77, "Error reading files -- too many active slots!"},
+    };
+    for (const FailedOpenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.count >= 0)
+            writeFile(path(c.file), sequenceFile(c.count));
+        ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
+        form->openStartFile({"lumastrand", path(c.file)});
+        expectErrorBox(driver, c.message);
+        EXPECT_TRUE(sameTable(sequenceTable, before));
+        EXPECT_EQ(caption(), PLAIN_CAPTION.toStdString());
+    }
+}
+
 // A write that fails says so, naming the file, and Save As then keeps the old name.
 TEST_F(FileCommandsTest, FailedSaveAsShowsItsBoxAndKeepsTheName) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("taken.lsSeq"));
@@ -276,7 +331,9 @@ TEST_F(FileCommandsTest, FailedSaveAsShowsItsBoxAndKeepsTheName) {
         EXPECT_EQ(driver.seen()[boxIndex].title, "Error!");
         EXPECT_EQ(driver.seen()[boxIndex].text,
                   "Error saving file " +
-                      QString::fromStdString(withSequenceExtension(c.chosen.toStdString())) + "!");
+                      QDir::toNativeSeparators(
+                          QString::fromStdString(withSequenceExtension(c.chosen.toStdString()))) +
+                      "!");
         EXPECT_EQ(form->fileName, path("before").toStdString());
         EXPECT_EQ(caption(), captionFor(path("before")));
     }
@@ -286,7 +343,8 @@ TEST_F(FileCommandsTest, FailedSaveShowsItsBox) {
     name(path("gone/song"));
     ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
     form->Save1Click();
-    expectErrorBox(driver, "Error saving file " + path("gone/song.lsSeq") + "!");
+    expectErrorBox(driver,
+                   "Error saving file " + QDir::toNativeSeparators(path("gone/song.lsSeq")) + "!");
     EXPECT_EQ(form->fileName, path("gone/song").toStdString());
 }
 
@@ -315,7 +373,8 @@ TEST_F(FileCommandsTest, SaveOverAFileHeldOpenWithoutSharingShowsTheBoxAndLeaves
     {
         ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
         form->Save1Click();
-        expectErrorBox(driver, "Error saving file " + path("held.lsSeq") + "!");
+        expectErrorBox(driver,
+                       "Error saving file " + QDir::toNativeSeparators(path("held.lsSeq")) + "!");
     }
     ::CloseHandle(held);
     EXPECT_EQ(readFile(path("held.lsSeq")), "held contents");
@@ -341,6 +400,35 @@ TEST_F(FileCommandsTest, NameOutsideTheAnsiCodePageSavesAndOpens) {
     }
     EXPECT_EQ(sequenceTable.getActiveSlots(), 7);
     EXPECT_EQ(caption(), captionFor(path(name + ".lsSeq")));
+}
+
+// The dialogs start in the current file's folder, else in the user's documents, never in the
+// working folder (the program's own when it was started from a shortcut).
+TEST_F(FileCommandsTest, DialogsStartInTheFilesFolderElseInDocuments) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    struct Case {
+        const char* name;
+        QString file;
+        QString folder;
+    } cases[] = {
+        {"untitled", "", documents},
+        {"file in sub", path("sub/song.lsSeq"), path("sub")},
+        {"folder gone", path("gone/song.lsSeq"), documents},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        name(c.file);
+        for (QFileDialog* dialog : {form->OpenDialog1, form->SaveDialog1}) {
+            QString shown;
+            ModalDriver driver({[&](QWidget* window) {
+                shown = static_cast<QFileDialog*>(window)->directory().path();
+                window->close();
+            }});
+            dialog == form->OpenDialog1 ? form->Open1Click() : form->SaveAs1Click();
+            EXPECT_EQ(QDir(shown), QDir(c.folder)) << shown.toStdString();
+        }
+    }
 }
 #endif
 

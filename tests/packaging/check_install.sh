@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks that exactly the listed files arrive
 # (no test programs, benchmarks or static libraries), that each icon has the size its folder
-# names, and that the desktop entry and the metainfo point at files that were installed.
+# names, and that the desktop entry and the metainfo point at files and a file type that were
+# installed.
 #   check_install.sh <build folder> <list of installed files>
 set -euo pipefail
 build=$1
@@ -39,10 +40,17 @@ desktop=$(echo "$prefix"/share/applications/*.desktop)
 desktop_id=$(basename "$desktop")
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-[ "$exec_line" = lumastrand ] || fail "Exec is '$exec_line', expected the bare program name"
-[ -x "$prefix/bin/$exec_line" ] || fail "Exec names no installed program"
+[ "$exec_line" = "lumastrand %f" ] ||
+    fail "Exec is '$exec_line', expected the bare program name taking one file"
+[ -x "$prefix/bin/${exec_line%% *}" ] || fail "Exec names no installed program"
 ls "$prefix"/share/icons/hicolor/*/apps/"$icon".{png,svg} >/dev/null 2>&1 ||
     fail "Icon '$icon' names no installed icon"
+
+# The file type the entry opens is the one the package defines.
+mime_type=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$desktop")
+[ -n "$mime_type" ] || fail "the desktop entry declares no file type"
+grep -q "<mime-type type=\"$mime_type\">" "$prefix"/share/mime/packages/*.xml ||
+    fail "no installed shared-mime-info entry defines $mime_type"
 
 metainfo=$(echo "$prefix"/share/metainfo/*.metainfo.xml)
 grep -q "<launchable type=\"desktop-id\">$desktop_id</launchable>" "$metainfo" ||

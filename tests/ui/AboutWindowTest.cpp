@@ -89,8 +89,10 @@ TEST_F(AboutWindow, IsAFixedSizeToolWindowOnTopWithItsPicture) {
                                                             {Form2->Label2, {190, 45, 342, 23}},
                                                             {Form2->RichEdit1, {136, 82, 451, 56}},
                                                             {Form2->RichEdit2, {20, 144, 583, 97}}};
-    for (const auto& [widget, geometry] : places)
-        EXPECT_EQ(widget->geometry(), geometry) << widget->metaObject()->className();
+    for (const auto& [widget, geometry] : places) {
+        SCOPED_TRACE(widget->metaObject()->className());
+        expectAtDesignedPlace(widget, geometry);
+    }
 
     const QImage picture = Form2->Image1->pixmap().toImage();
     ASSERT_EQ(picture.size(), QSize(100, 100));

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -79,11 +80,11 @@ TEST_F(MainWindow, EveryControlSitsAtItsPlaceAndKeepsItWhenTheWindowIsResized) {
             SCOPED_TRACE(p.name);
             ASSERT_NE(p.widget, nullptr);
             EXPECT_EQ(p.widget->parentWidget(), p.parent);
-            EXPECT_EQ(p.widget->geometry(), p.geometry);
+            expectAtDesignedPlace(p.widget, p.geometry);
         }
         // The label is sized to its text and never narrower than designed.
-        EXPECT_EQ(f.Label1->pos(), QPoint(161, 86));
-        EXPECT_EQ(f.Label1->height(), 13);
+        expectAtDesignedPlace(
+            f.Label1, QRect(QPoint(161, 86), QSize(f.Label1->x() + f.Label1->width() - 161, 13)));
         EXPECT_GE(f.Label1->width(), 80);
         EXPECT_GE(f.Label1->width(), f.Label1->fontMetrics().horizontalAdvance(f.Label1->text()));
     }
@@ -254,7 +255,11 @@ TEST_F(MainWindow, TabMovesThroughTheControlsInOrderSkippingDisabledButtons) {
 TEST_F(MainWindow, CaptionShowsTheFileNameInParentheses) {
     form->fileName = "/home/user/my lights/party.lsSeq";
     form->updateCaption();
-    EXPECT_EQ(form->windowTitle(), CAPTION + QStringLiteral(" (/home/user/my lights/party.lsSeq)"));
+    // With the platform's separators: backslashes on Windows.
+    EXPECT_EQ(form->windowTitle(),
+              CAPTION + " (" +
+                  QDir::toNativeSeparators(QStringLiteral("/home/user/my lights/party.lsSeq")) +
+                  ")");
     form->fileName.clear();
     form->updateCaption();
     EXPECT_EQ(form->windowTitle(), CAPTION);

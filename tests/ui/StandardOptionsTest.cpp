@@ -44,7 +44,8 @@ TEST_P(StandardOptions, AreAnsweredBeforeTheDisplayCheck) {
 INSTANTIATE_TEST_SUITE_P(
     Start, StandardOptions,
     ::testing::Values(
-        OptionCase{"Help", {"--help"}, 0, "Usage: lumastrand [--help | --version]\nThe "},
+        OptionCase{
+            "Help", {"--help"}, 0, "Usage: lumastrand [FILE.lsSeq | --help | --version]\nThe "},
         OptionCase{"Version", {"--version"}, 0, "lumastrand 1.11\n"},
         OptionCase{"FirstOptionCounts", {"stray", "--version", "--help"}, 0, "lumastrand 1.11\n"},
         // Anything else is ignored: the start goes on to the display check, which refuses.
