@@ -142,8 +142,8 @@ void TForm1::createColorPanel(QWidget* client) {
     swapButton = makeButton("Swap Colors", Panel1, 17, 82, 88, 23);
     timeComboBox = new QComboBox(Panel1);
     timeComboBox->setGeometry(247, 83, 145, 21);
-    for (const char* label : TIME_CODE_LABELS)
-        timeComboBox->addItem(QString::fromLatin1(label));
+    for (const TimeCodeMeaning& code : TIME_CODES)
+        timeComboBox->addItem(QString::fromLatin1(code.label));
     enableItemCompletion(timeComboBox);
     timeComboBox->setCurrentIndex(0);
     markAsLastSlotButton =

@@ -124,7 +124,7 @@ TEST_F(MainWindow, StartsWithItsDesignedTextsAndStates) {
 
     ASSERT_EQ(f.timeComboBox->count(), 16);
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(f.timeComboBox->itemText(i), QString::fromLatin1(TIME_CODE_LABELS[i]));
+        EXPECT_EQ(f.timeComboBox->itemText(i), QString::fromLatin1(TIME_CODES[i].label));
     EXPECT_TRUE(f.timeComboBox->isEditable());
     EXPECT_EQ(f.timeComboBox->currentIndex(), 0);
     EXPECT_EQ(f.timeComboBox->currentText(), QStringLiteral("0 - Instantly"));
