@@ -4,11 +4,14 @@
 #include "ShiftState.h"
 
 #include <QMainWindow>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
 class GridPainter;
 class PaintBox;
+class PreviewWindow;
 class Panel;
 class Shape;
 class QAction;
@@ -73,6 +76,10 @@ public:
     QAction* SaveAs1 = nullptr;
     QAction* N2 = nullptr; // the menu separator before Exit
     QAction* Exit1 = nullptr;
+    QMenu* View1 = nullptr; // the View menu
+    QAction* PreviewSequence1 = nullptr;
+    QAction* ExportAnimation1 = nullptr;
+    QFileDialog* ExportDialog1 = nullptr;
     QMenu* Help1 = nullptr; // the Help menu
     QAction* About1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
@@ -114,6 +121,14 @@ public:
     void stopButtonClick();
     void uploadButtonClick();
     void downloadButtonClick();
+
+    // View menu (Unit1View.cpp). The preview runs on previewClock, which tests replace.
+    std::function<std::chrono::milliseconds()> previewClock;
+    PreviewWindow* previewWindow = nullptr; // made when first opened
+    void PreviewSequence1Click();
+    void ExportAnimation1Click();
+    // Writes one round of the sequence as an animated GIF; false when it could not be written.
+    bool exportAnimation(const std::string& path);
 
     // File menu (Unit1Files.cpp).
     void New1Click();
