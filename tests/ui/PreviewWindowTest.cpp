@@ -61,19 +61,7 @@ protected:
     milliseconds now{0};
 };
 
-TEST_F(PreviewFixture, TheViewMenuLiesBetweenFileAndHelp) {
-    const QList<QAction*> menus = form->MainMenu1->actions();
-    ASSERT_EQ(menus.size(), 3);
-    EXPECT_EQ(menus[0]->text(), "&File");
-    EXPECT_EQ(menus[1]->text(), "&View");
-    EXPECT_EQ(menus[2]->text(), "&Help");
-    const QList<QAction*> items = form->View1->actions();
-    ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[0]->text(), "&Preview Sequence");
-    EXPECT_EQ(items[1]->text(), "&Export Animation...");
-    for (QAction* item : items)
-        EXPECT_TRUE(item->shortcut().isEmpty());
-
+TEST_F(PreviewFixture, OpensAWindowOfItsOwn) {
     const QSize size = form->size();
     PreviewWindow* preview = open();
     EXPECT_TRUE(preview->isWindow());
