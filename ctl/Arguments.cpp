@@ -1,102 +1,179 @@
 #include "Arguments.h"
 
+#include "CommandTable.h"
+#include "Suggestion.h"
+
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 namespace {
 
-struct CommandShape {
-    std::string_view name;
-    size_t minOperands;
-    size_t maxOperands;
-    bool json;
-};
-
-constexpr size_t ANY = size_t(-1);
-constexpr std::array<CommandShape, 8> COMMANDS{{
-    {"list", 0, 0, true},
-    {"status", 0, 0, true},
-    {"upload", 1, 1, false},
-    {"download", 1, 1, false},
-    {"play", 0, 0, false},
-    {"stop", 0, 0, false},
-    {"show", 1, ANY, false},
-    {"slot", 1, 1, true},
-}};
-
-const CommandShape* findCommand(std::string_view name) {
-    const auto found = std::find_if(COMMANDS.begin(), COMMANDS.end(),
-                                    [&](const CommandShape& shape) { return shape.name == name; });
-    return found == COMMANDS.end() ? nullptr : &*found;
+std::string didYouMean(std::string_view word, const std::vector<std::string_view>& names) {
+    const std::optional<std::string> closest = closestName(word, names);
+    return closest ? "; did you mean '" + *closest + "'?" : "";
 }
 
-std::string checkShape(const Invocation& invocation) {
+std::vector<std::string_view> commandNames() {
+    std::vector<std::string_view> names;
+    for (const CommandSpec& command : commandTable())
+        names.push_back(command.name);
+    return names;
+}
+
+const OptionSpec* findLongOption(std::string_view name) {
+    for (const OptionSpec& option : optionTable())
+        if (option.longName == name)
+            return &option;
+    return nullptr;
+}
+
+const OptionSpec* findShortOption(char name) {
+    for (const OptionSpec& option : optionTable())
+        if (option.shortName != 0 && option.shortName == name)
+            return &option;
+    return nullptr;
+}
+
+std::string unknownLongOption(std::string_view name) {
+    std::vector<std::string_view> names;
+    for (const OptionSpec& option : optionTable())
+        names.push_back(option.longName);
+    const std::optional<std::string> closest = closestName(name, names);
+    return "unknown option '--" + std::string(name) + "'" +
+           (closest ? "; did you mean '--" + *closest + "'?" : "");
+}
+
+// "list, status and slot"
+std::string commandsTaking(Option option) {
+    std::vector<std::string_view> names;
+    for (const CommandSpec& command : commandTable())
+        if (takesOption(command, option))
+            names.push_back(command.name);
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += std::string(i == 0                  ? ""
+                            : i + 1 == names.size() ? " and "
+                                                    : ", ") +
+                std::string(names[i]);
+    return text;
+}
+
+std::string checkCommand(const Invocation& invocation) {
     if (invocation.command.empty())
-        return invocation.help || invocation.version ? "" : "no command given";
-    const CommandShape* shape = findCommand(invocation.command);
-    if (!shape)
-        return "unknown command '" + invocation.command + "'";
+        return "no command given";
+    const CommandSpec* command = findCommand(invocation.command);
+    if (!command)
+        return "unknown command '" + invocation.command + "'" +
+               didYouMean(invocation.command, commandNames());
+    for (const OptionSpec& option : optionTable())
+        if (invocation.given.has(option.id) && !takesOption(*command, option.id))
+            return invocation.command + ": --" + std::string(option.longName) + " goes with " +
+                   commandsTaking(option.id) + " only";
     const size_t count = invocation.operands.size();
-    if (count < shape->minOperands)
-        return invocation.command + ": missing " +
-               (invocation.command == "show"   ? "colour"
-                : invocation.command == "slot" ? "slot number"
-                                               : "file name");
-    if (count > shape->maxOperands)
+    if (count < command->minOperands)
+        return invocation.command + ": missing " + std::string(command->missing);
+    if (count > command->maxOperands)
         return invocation.command + ": unexpected argument '" +
-               invocation.operands[shape->maxOperands] + "'";
-    if (invocation.json && !shape->json)
-        return invocation.command + ": --json goes with list, status and slot only";
+               invocation.operands[command->maxOperands] + "'";
     return "";
 }
+
+class Parser {
+public:
+    explicit Parser(const std::vector<std::string>& arguments) : arguments(arguments) {}
+
+    ParsedArguments parse() {
+        std::vector<std::string> words;
+        bool optionsEnded = false;
+        for (next = 0; next < arguments.size() && parsed.error.empty();) {
+            const std::string& argument = arguments[next++];
+            // "-" alone is an operand: standard input or output.
+            if (optionsEnded || argument.size() < 2 || argument[0] != '-')
+                words.push_back(argument);
+            else if (argument == "--")
+                optionsEnded = true;
+            else if (argument[1] == '-')
+                longOption(std::string_view(argument).substr(2));
+            else
+                shortOptions(std::string_view(argument).substr(1));
+        }
+        if (!parsed.error.empty())
+            return parsed;
+        Invocation& invocation = parsed.invocation;
+        if (!words.empty()) {
+            invocation.command = words.front();
+            invocation.operands.assign(words.begin() + 1, words.end());
+        }
+        if (!invocation.help && !invocation.version)
+            parsed.error = checkCommand(invocation);
+        return parsed;
+    }
+
+private:
+    void longOption(std::string_view text) {
+        const size_t equals = text.find('=');
+        const std::string_view name = text.substr(0, equals);
+        const OptionSpec* option = findLongOption(name);
+        if (!option) {
+            parsed.error = unknownLongOption(name);
+            return;
+        }
+        if (option->valueName.empty()) {
+            if (equals != std::string_view::npos)
+                parsed.error = "--" + std::string(name) + " takes no value";
+            else
+                store(*option, "");
+            return;
+        }
+        if (equals != std::string_view::npos)
+            storeValue(*option, std::string(text.substr(equals + 1)));
+        else
+            storeValue(*option, nextArgument());
+    }
+
+    // "-qv" is "-q -v"; an option with a value takes the rest of the word or the next one.
+    void shortOptions(std::string_view letters) {
+        for (size_t at = 0; at < letters.size(); ++at) {
+            const OptionSpec* option = findShortOption(letters[at]);
+            if (!option) {
+                parsed.error = "unknown option '-" + std::string(1, letters[at]) + "'";
+                return;
+            }
+            if (!option->valueName.empty()) {
+                const std::string_view rest = letters.substr(at + 1);
+                storeValue(*option, rest.empty() ? nextArgument() : std::string(rest));
+                return;
+            }
+            store(*option, "");
+        }
+    }
+
+    std::optional<std::string> nextArgument() {
+        if (next == arguments.size())
+            return std::nullopt;
+        return arguments[next++];
+    }
+
+    void storeValue(const OptionSpec& option, const std::optional<std::string>& value) {
+        if (!value || value->empty())
+            parsed.error = "--" + std::string(option.longName) + " needs a value: --" +
+                           std::string(option.longName) + " " + std::string(option.valueName);
+        else
+            store(option, *value);
+    }
+
+    void store(const OptionSpec& option, const std::string& value) {
+        option.store(parsed.invocation, value);
+        parsed.invocation.given.add(option.id);
+    }
+
+    const std::vector<std::string>& arguments;
+    size_t next = 0;
+    ParsedArguments parsed;
+};
 
 } // namespace
 
 ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
-    ParsedArguments parsed;
-    Invocation& invocation = parsed.invocation;
-    std::vector<std::string> words;
-    bool optionsEnded = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        // "-" alone is an operand: standard output for download.
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            words.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--json") {
-            invocation.json = true;
-        } else if (argument == "--force") {
-            invocation.force = true;
-        } else if (argument == "--quiet") {
-            invocation.quiet = true;
-        } else if (argument == "--help" || argument == "-h") {
-            invocation.help = true;
-        } else if (argument == "--version") {
-            invocation.version = true;
-        } else if (argument == "--device") {
-            if (i + 1 == arguments.size()) {
-                parsed.error = "--device needs a path";
-                return parsed;
-            }
-            invocation.devicePath = arguments[++i];
-        } else if (argument.rfind("--device=", 0) == 0) {
-            invocation.devicePath = argument.substr(9);
-        } else {
-            parsed.error = "unknown option '" + argument + "'";
-            return parsed;
-        }
-    }
-    if (invocation.devicePath && invocation.devicePath->empty()) {
-        parsed.error = "--device needs a path";
-        return parsed;
-    }
-    if (!words.empty()) {
-        invocation.command = words.front();
-        invocation.operands.assign(words.begin() + 1, words.end());
-    }
-    if (!invocation.help && !invocation.version)
-        parsed.error = checkShape(invocation);
-    return parsed;
+    return Parser(arguments).parse();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Options.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,10 +10,12 @@
 struct Invocation {
     std::string command; // empty with --help or --version alone
     std::vector<std::string> operands;
+    OptionSet given; // the options that stood on the line
     std::optional<std::string> devicePath;
     bool json = false;
     bool force = false;
     bool quiet = false;
+    bool verbose = false;
     bool help = false;
     bool version = false;
 };
@@ -22,6 +26,7 @@ struct ParsedArguments {
     std::string error;
 };
 
-// `arguments` without the program name. Checks the command, its number of operands and that
-// --json goes with a command that prints JSON; the operands' values are the commands' to check.
+// `arguments` without the program name. Checks the command, its number of operands and that it
+// takes each option given, all from the command table; the operands' values are the commands'
+// to check.
 ParsedArguments parseArguments(const std::vector<std::string>& arguments);

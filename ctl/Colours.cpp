@@ -1,15 +1,12 @@
 #include "Colours.h"
 
+#include "HexDigit.h"
+
 namespace {
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    const std::optional<uint8_t> value = hexDigit(c, HexLetters::eitherCase);
+    return value ? int(*value) : -1;
 }
 
 } // namespace

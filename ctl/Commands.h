@@ -1,20 +1,13 @@
 #pragma once
 
 #include "Arguments.h"
+#include "ExitStatus.h"
 #include "Lumastrand.h"
 
 #include <ostream>
 
 // The tool's commands, each a function of its invocation and its console, so that tests run them
 // in-process against the virtual device.
-
-enum ExitStatus : int {
-    EXIT_DONE = 0,
-    EXIT_NO_REPLY = 1,   // the light stopped answering or went away
-    EXIT_USAGE = 2,      // wrong usage, a bad value, a file that cannot be read or is in the way
-    EXIT_NO_LIGHT = 3,   // no light found
-    EXIT_CANNOT_OPEN = 4 // a light found that cannot be opened
-};
 
 // Standard output carries only what was asked for; every message goes to `err`.
 struct Console {

@@ -1,6 +1,7 @@
 #include "Colours.h"
 #include "Commands.h"
 #include "ConnectFailureMessage.h"
+#include "HexDigit.h"
 #include "Json.h"
 #include "SequenceText.h"
 #include "SlotRecord.h"
@@ -24,9 +25,10 @@ int simpleCommand(const Invocation& invocation, Console& console, const char* wh
         return status;
     const int reply = send(light);
     if (reply < 0)
-        return report(console, EXIT_NO_REPLY, std::string("the light went away during ") + what);
+        return report(console, EXIT_LIGHT_FAILED,
+                      std::string("the light went away during ") + what);
     if (reply == 0)
-        return report(console, EXIT_NO_REPLY, std::string("no reply to ") + what);
+        return report(console, EXIT_LIGHT_FAILED, std::string("no reply to ") + what);
     return EXIT_DONE;
 }
 
@@ -41,10 +43,6 @@ bool parseSlotNumber(const std::string& text, unsigned& slot) {
         slot = slot * 10 + unsigned(c - '0');
     }
     return slot < SLOT_COUNT;
-}
-
-char hexDigit(uint8_t value) {
-    return "0123456789ABCDEF"[value & 0x0F];
 }
 
 void printLightsText(const std::vector<ListedLight>& lights, std::ostream& out) {
@@ -113,7 +111,7 @@ int statusCommand(const Invocation& invocation, Console& console) {
     int count = 0;
     const int reply = light.readSlotCount(count);
     if (reply != int(REPORT_SIZE))
-        return report(console, EXIT_NO_REPLY,
+        return report(console, EXIT_LIGHT_FAILED,
                       describeFailure({TransferStep::readCount, 0, reply, 0}));
     if (invocation.json)
         console.out << "{\"found\":true,\"opens\":true,\"path\":" << jsonString(light.path())
@@ -152,15 +150,15 @@ int slotCommand(const Invocation& invocation, Console& console) {
     SlotData record{};
     const int reply = light.readSlot(uint8_t(slot), record);
     if (reply != int(REPORT_SIZE))
-        return report(console, EXIT_NO_REPLY,
+        return report(console, EXIT_LIGHT_FAILED,
                       describeFailure({TransferStep::readSlot, slot, reply, 0}));
     if (invocation.json) {
         console.out << "{\"slot\":" << slot << ",\"hold\":" << int(record[HOLD_INDEX])
                     << ",\"fade\":" << int(record[FADE_INDEX]) << ",\"leds\":[";
         for (unsigned led = 0; led < LED_COUNT; ++led)
-            console.out << (led ? "," : "") << '"' << hexDigit(record[redIndex(led)])
-                        << hexDigit(record[greenIndex(led)]) << hexDigit(record[blueIndex(led)])
-                        << '"';
+            console.out << (led ? "," : "") << '"' << hexDigitChar(record[redIndex(led)])
+                        << hexDigitChar(record[greenIndex(led)])
+                        << hexDigitChar(record[blueIndex(led)]) << '"';
         console.out << "]}\n";
     } else {
         SequenceTable table;

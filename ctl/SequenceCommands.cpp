@@ -52,7 +52,7 @@ bool endsWithSeparator(const std::string& path) {
 }
 
 int transferFailed(Console& console, const char* what, const TransferResult& result) {
-    return report(console, EXIT_NO_REPLY,
+    return report(console, EXIT_LIGHT_FAILED,
                   std::string(what) + " failed: " + describeFailure(result));
 }
 
@@ -64,9 +64,9 @@ int uploadCommand(const Invocation& invocation, Console& console) {
     SequenceTable table;
     switch (loadSequence(path, table)) {
     case LoadResult::openFailed:
-        return report(console, EXIT_USAGE, path + ": " + unreadableReason(path));
+        return report(console, EXIT_FILE_ERROR, path + ": " + unreadableReason(path));
     case LoadResult::badActiveSlots:
-        return report(console, EXIT_USAGE,
+        return report(console, EXIT_FILE_ERROR,
                       path + ": the active slot count is not between 1 and " +
                           std::to_string(SLOT_COUNT));
     case LoadResult::ok:
@@ -92,14 +92,15 @@ int downloadCommand(const Invocation& invocation, Console& console) {
     const std::string target = toStandardOutput ? name : withSequenceExtension(name);
     if (!toStandardOutput) {
         if (endsWithSeparator(name) || isFolder(name))
-            return report(console, EXIT_USAGE, name + ": is a folder");
+            return report(console, EXIT_FILE_ERROR, name + ": is a folder");
         if (isFolder(target))
-            return report(console, EXIT_USAGE, target + ": is a folder");
+            return report(console, EXIT_FILE_ERROR, target + ": is a folder");
         const std::string folder = utf8Of(pathOf(target).parent_path());
         if (!folder.empty() && !isFolder(folder))
-            return report(console, EXIT_USAGE, folder + ": no such folder");
+            return report(console, EXIT_FILE_ERROR, folder + ": no such folder");
         if (exists(target) && !invocation.force)
-            return report(console, EXIT_USAGE, target + ": already exists (--force replaces it)");
+            return report(console, EXIT_FILE_ERROR,
+                          target + ": already exists (--force replaces it)");
     }
     LumaStrand light;
     if (const int status = openLight(light, invocation, console))
@@ -116,9 +117,9 @@ int downloadCommand(const Invocation& invocation, Console& console) {
     if (toStandardOutput) {
         console.out << formatSequence(table) << std::flush;
         return console.out ? EXIT_DONE
-                           : report(console, EXIT_USAGE, "cannot write standard output");
+                           : report(console, EXIT_FILE_ERROR, "cannot write standard output");
     }
     if (!saveSequence(name, table))
-        return report(console, EXIT_USAGE, target + ": cannot be written");
+        return report(console, EXIT_FILE_ERROR, target + ": cannot be written");
     return EXIT_DONE;
 }

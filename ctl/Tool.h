@@ -6,8 +6,6 @@
 #include <vector>
 
 // The whole program apart from its console: parses `arguments` (without the program name),
-// runs the command and returns the exit status. The transport's error lines go to console.err.
+// runs the command and returns the exit status. The transport's own lines go to console.err
+// with --verbose only.
 int runTool(const std::vector<std::string>& arguments, Console& console);
-
-// The usage text that --help prints and wrong usage follows with.
-extern const char* const USAGE_TEXT;

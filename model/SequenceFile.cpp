@@ -1,7 +1,6 @@
 #include "SequenceFile.h"
 
 #include "AtomicFile.h"
-#include "HexDigit.h"
 #include "RegularFileInput.h"
 #include "SequenceText.h"
 
@@ -21,10 +20,6 @@ LoadResult loadSequence(const std::string& path, SequenceTable& table) {
         return LoadResult::openFailed;
     std::istream in(file.get());
     return readSequence(in, table);
-}
-
-uint8_t hexDigitValue(char c) {
-    return hexDigit(c, HexLetters::upperCase).value_or(0);
 }
 
 std::string withSequenceExtension(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "SequenceText.h"
 
+#include "HexDigit.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <istream>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "SequenceFile.h"
 #include "Sequencetable.h"
 
 #include <iosfwd>
@@ -14,6 +13,8 @@ std::string formatSequence(const SequenceTable& table);
 
 // One slot's line as the file has it, without its line end: "slot 05 2 4 - F00...".
 std::string formatSlotLine(const SequenceTable& table, unsigned slot);
+
+enum class LoadResult { ok, openFailed, badActiveSlots };
 
 // Reads a sequence from `in` into `table`. The table is changed only when the result is `ok`;
 // a read error from the stream gives `openFailed`.

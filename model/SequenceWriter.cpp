@@ -1,31 +1,24 @@
 #include "SequenceText.h"
 
-#include "TimeCode.h"
-
-#include <algorithm>
+#include "HexDigit.h"
 
 namespace {
-
-// Channels and codes are 4-bit; anything larger is written as the highest digit.
-char digitOf(uint8_t value) {
-    return HEX_DIGITS[std::min<unsigned>(value, 15)];
-}
 
 void appendSlotText(std::string& text, const SequenceTable& table, unsigned slot) {
     text += "slot ";
     text += char('0' + slot / 10);
     text += char('0' + slot % 10);
     text += ' ';
-    text += digitOf(table.getHold(slot));
+    text += hexDigitChar(table.getHold(slot));
     text += ' ';
-    text += digitOf(table.getFade(slot));
+    text += hexDigitChar(table.getFade(slot));
     text += " - ";
     for (unsigned cell = 0; cell < CELL_COUNT; ++cell) {
         uint8_t red = 0, green = 0, blue = 0;
         table.getColor(slot, cell, red, green, blue);
-        text += digitOf(red);
-        text += digitOf(green);
-        text += digitOf(blue);
+        text += hexDigitChar(red);
+        text += hexDigitChar(green);
+        text += hexDigitChar(blue);
     }
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "HexDigit.h"
 #include "Sequencetable.h"
 
 #include <cstdint>
-
-// How codes and channels are written, in the grid and in sequence files: one upper-case digit.
-inline constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
 constexpr unsigned TIME_CODE_COUNT = 16;
 

@@ -4,6 +4,7 @@
 #include "Reports.h"
 #include "SequenceFile.h"
 #include "SlotRecord.h"
+#include "Usage.h"
 #include "Utf8Path.h"
 #include "WorkedExample.h"
 
@@ -98,8 +99,10 @@ const CommandCase commandCases[] = {
      {},
      "{\"lights\":[{\"path\":\"vdev:0\",\"opens\":true},"
      "{\"path\":\"vdev:1\",\"opens\":false,\"error\":\"Permission denied\"}]}\n"},
-    {"help", {"stop", "--help"}, nullptr, {}, USAGE_TEXT},
+    {"help", {"stop", "--help"}, nullptr, {}, usageText()},
+    {"helpShort", {"-h"}, nullptr, {}, usageText()},
     {"version", {"--version"}, nullptr, {}, "lumastrandctl 1.11\n"},
+    {"versionShort", {"-V"}, nullptr, {}, "lumastrandctl 1.11\n"},
 };
 
 class ToolCommand : public CtlTest, public ::testing::WithParamInterface<CommandCase> {};
@@ -210,7 +213,7 @@ TEST_F(CtlDownload, ToAFileThatGetsTheExtension) {
 TEST_F(CtlDownload, ReplacesAnExistingFileOnlyWithForce) {
     writeBytes(pathOf("backup.lsSeq"), "old");
     const Run refused = run({"download", pathOf("backup.txt")});
-    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.status, 5);
     EXPECT_EQ(refused.toolLines(),
               std::vector<std::string>{"lumastrandctl: " + pathOf("backup.lsSeq") +
                                        ": already exists (--force replaces it)"});

@@ -102,32 +102,32 @@ const FailureCase failureCases[] = {
     {"missingFile",
      {"upload", "{dir}/missing.lsSeq"},
      nullptr,
-     2,
+     5,
      "{dir}/missing.lsSeq: no such file",
      0},
-    {"fileIsAFolder", {"upload", "{dir}"}, nullptr, 2, "{dir}: is a folder", 0},
+    {"fileIsAFolder", {"upload", "{dir}"}, nullptr, 5, "{dir}: is a folder", 0},
     {"badActiveSlotCount",
      {"upload", "{dir}/bad.lsSeq"},
      badCountFile,
-     2,
+     5,
      "{dir}/bad.lsSeq: the active slot count is not between 1 and 76",
      0},
     {"downloadOverExistingFile",
      {"download", "{dir}/backup"},
      existingBackup,
-     2,
+     5,
      "{dir}/backup.lsSeq: already exists (--force replaces it)",
      0},
     {"downloadIntoAMissingFolder",
      {"download", "{dir}/missing/backup"},
      nullptr,
-     2,
+     5,
      "{dir}/missing: no such folder",
      0},
     {"downloadIntoAFolder",
      {"download", "--force", "{dir}/"},
      nullptr,
-     2,
+     5,
      "{dir}/: is a folder",
      0},
     {"unknownCommand", {"blink"}, nullptr, 2, "unknown command 'blink'", 0, true},
@@ -142,7 +142,13 @@ const FailureCase failureCases[] = {
      "play: --json goes with list, status and slot only",
      0,
      true},
-    {"deviceWithoutPath", {"play", "--device"}, nullptr, 2, "--device needs a path", 0, true},
+    {"deviceWithoutPath",
+     {"play", "--device"},
+     nullptr,
+     2,
+     "--device needs a value: --device PATH",
+     0,
+     true},
     {"badColour",
      {"show", "GGG"},
      nullptr,
@@ -192,7 +198,8 @@ TEST_P(ToolFailure, SaysWhatInOneLineAndExitsWithItsStatus) {
     ASSERT_FALSE(result.toolLines().empty()) << result.err;
     EXPECT_EQ(result.toolLines().front(), "lumastrandctl: " + inFolder(c.line, dir));
     EXPECT_EQ(result.toolLines().size(), 1u) << result.err;
-    EXPECT_EQ(result.err.find("Usage:") != std::string::npos, c.usageFollows) << result.err;
+    EXPECT_EQ(result.err.find("Try 'lumastrandctl --help'.") != std::string::npos, c.usageFollows)
+        << result.err;
     EXPECT_EQ(vdev::virtualDevice().received().size(), c.reportsSent);
 
     // No file is written, and one that was there keeps its bytes.

@@ -1,9 +1,15 @@
 // The tool's parts that need no light: the command line and the colours.
 #include "Arguments.h"
+#include "BashCompletion.h"
 #include "Colours.h"
+#include "CommandTable.h"
 #include "Json.h"
+#include "Usage.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -13,15 +19,95 @@ TEST(CtlArguments, OptionsStandAnywhere) {
     // After "--" an option-like word is an operand; here one too many for download.
     EXPECT_EQ(parsed.error, "download: unexpected argument '--json'");
     const ParsedArguments sound =
-        parseArguments({"--quiet", "download", "--device=vdev:1", "-", "--force"});
+        parseArguments({"-qv", "download", "--device=vdev:1", "-", "--force"});
     ASSERT_EQ(sound.error, "");
     EXPECT_EQ(sound.invocation.command, "download");
     EXPECT_EQ(sound.invocation.operands, std::vector<std::string>{"-"});
     EXPECT_EQ(sound.invocation.devicePath, "vdev:1");
     EXPECT_TRUE(sound.invocation.quiet);
+    EXPECT_TRUE(sound.invocation.verbose);
     EXPECT_TRUE(sound.invocation.force);
     EXPECT_FALSE(sound.invocation.json);
 }
+
+struct UsageErrorCase {
+    std::vector<std::string> arguments;
+    std::string error;
+};
+
+class CtlUsageError : public ::testing::TestWithParam<UsageErrorCase> {};
+
+TEST_P(CtlUsageError, IsOneLine) {
+    EXPECT_EQ(parseArguments(GetParam().arguments).error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ctl, CtlUsageError,
+    ::testing::Values(
+        UsageErrorCase{{"uplaod", "a.lsSeq"}, "unknown command 'uplaod'; did you mean 'upload'?"},
+        UsageErrorCase{{"stats"}, "unknown command 'stats'; did you mean 'status'?"},
+        UsageErrorCase{{"blink"}, "unknown command 'blink'"},
+        UsageErrorCase{{"play", "--forse"}, "unknown option '--forse'; did you mean '--force'?"},
+        UsageErrorCase{{"play", "-x"}, "unknown option '-x'"},
+        UsageErrorCase{{"play", "-qx"}, "unknown option '-x'"},
+        UsageErrorCase{{"download", "--force=yes", "a"}, "--force takes no value"},
+        UsageErrorCase{{"play", "--device="}, "--device needs a value: --device PATH"},
+        // Every option a command does not take is refused in the same words.
+        UsageErrorCase{{"play", "--force"}, "play: --force goes with download only"},
+        UsageErrorCase{{"list", "--device", "x"},
+                       "list: --device goes with status, upload, download, play, stop, show "
+                       "and slot only"},
+        UsageErrorCase{{"upload", "--json", "a"},
+                       "upload: --json goes with list, status and "
+                       "slot only"},
+        UsageErrorCase{{"show"}, "show: missing colour"},
+        UsageErrorCase{{"slot", "1", "2"}, "slot: unexpected argument '2'"}));
+
+TEST(CtlUsage, ListsEveryCommandOptionAndExitStatus) {
+    const std::string text = usageText();
+    for (const CommandSpec& command : commandTable())
+        EXPECT_NE(text.find("\n  " + std::string(command.name)), std::string::npos) << command.name;
+    EXPECT_NE(text.find("  -V, --version"), std::string::npos) << text;
+    EXPECT_NE(text.find("--json         print one JSON object (list, status, slot)\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("as list prints it (every command but list)\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  7  the show flashes too fast\n"), std::string::npos) << text;
+}
+
+#ifdef __linux__
+// The generated script, sourced by bash with stand-ins for bash-completion's helpers, offers
+// what the table says.
+std::string complete(const std::string& line) {
+    const std::string script = testing::TempDir() + "/lumastrandctl.bash-completion";
+    std::ofstream(script) << bashCompletionScript();
+    const std::string command =
+        "bash -c '_init_completion() { words=($LINE); cword=${#words[@]}; "
+        "[[ $LINE == *\" \" ]] && { words+=(\"\"); cword=${#words[@]}; }; "
+        "cword=$((cword - 1)); cur=${words[cword]}; prev=${words[cword-1]}; }; "
+        "_filedir() { COMPREPLY=(FILES:$1); }; source " +
+        script + "; _lumastrandctl; echo \"${COMPREPLY[*]}\"'";
+    setenv("LINE", line.c_str(), 1);
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        pclose(pipe);
+    }
+    return output;
+}
+
+TEST(CtlBashCompletion, OffersWhatTheTableSays) {
+    EXPECT_EQ(complete("lumastrandctl up"), "upload\n");
+    EXPECT_EQ(complete("lumastrandctl s"), "status stop show slot\n");
+    EXPECT_EQ(complete("lumastrandctl play --"), "--device --quiet --verbose --help --version\n");
+    EXPECT_EQ(complete("lumastrandctl --device vdev:0 upload "), "FILES:lsSeq\n");
+    EXPECT_EQ(complete("lumastrandctl slot 7"), "7 70 71 72 73 74 75\n");
+    EXPECT_EQ(complete("lumastrandctl show o"), "off\n");
+}
+#endif
 
 struct ColourCase {
     const char* text;

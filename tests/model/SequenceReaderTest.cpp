@@ -1,3 +1,4 @@
+#include "HexDigit.h"
 #include "SequenceFile.h"
 #include "SequenceText.h"
 #include "TableCheck.h"
