@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::array<CommandSpec, 8> COMMANDS{{
+const std::array<CommandSpec, 10> COMMANDS{{
     {"list",
      "",
      0,
@@ -80,6 +80,24 @@ const std::array<CommandSpec, 8> COMMANDS{{
      slotCommand,
      "print slot N (0..75) as a line of the sequence file",
      Completion::slotNumber},
+    {"render",
+     "FILE OUT",
+     2,
+     2,
+     "file name",
+     {Option::scale, Option::speed, Option::force},
+     renderCommand,
+     "draw one round of FILE as an animated OUT.gif, or the whole table as OUT.png",
+     Completion::sequenceFile},
+    {"check",
+     "FILE",
+     1,
+     1,
+     "file name",
+     {Option::json},
+     checkCommand,
+     "list where FILE's show may flash more than three times a second",
+     Completion::sequenceFile},
 }};
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Arguments.h"
 #include "ExitStatus.h"
 #include "Lumastrand.h"
+#include "Sequencetable.h"
 
 #include <ostream>
 
@@ -25,6 +26,10 @@ int report(Console& console, int status, const std::string& message);
 // returns EXIT_NO_LIGHT or EXIT_CANNOT_OPEN, else EXIT_DONE.
 int openLight(LumaStrand& light, const Invocation& invocation, Console& console);
 
+// Reads the sequence file as upload does; on failure says why and returns the exit status,
+// else EXIT_DONE.
+int readSequenceFile(const std::string& path, SequenceTable& table, Console& console);
+
 int listCommand(const Invocation& invocation, Console& console);
 int statusCommand(const Invocation& invocation, Console& console);
 int playCommand(const Invocation& invocation, Console& console);
@@ -33,3 +38,5 @@ int showCommand(const Invocation& invocation, Console& console);
 int slotCommand(const Invocation& invocation, Console& console);
 int uploadCommand(const Invocation& invocation, Console& console);
 int downloadCommand(const Invocation& invocation, Console& console);
+int renderCommand(const Invocation& invocation, Console& console);
+int checkCommand(const Invocation& invocation, Console& console);

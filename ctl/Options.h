@@ -10,7 +10,7 @@ struct Invocation;
 
 // Every option of the tool. A new option is a value here, a row in the option table
 // (Options.cpp) and, unless every command takes it, its name in the rows of the commands that do.
-enum class Option : unsigned { help, version, quiet, verbose, device, json, force };
+enum class Option : unsigned { help, version, quiet, verbose, device, json, force, scale, speed };
 
 class OptionSet {
 public:

@@ -58,10 +58,7 @@ int transferFailed(Console& console, const char* what, const TransferResult& res
 
 } // namespace
 
-// The file is read whole before the light is opened: a bad file sends nothing.
-int uploadCommand(const Invocation& invocation, Console& console) {
-    const std::string& path = invocation.operands[0];
-    SequenceTable table;
+int readSequenceFile(const std::string& path, SequenceTable& table, Console& console) {
     switch (loadSequence(path, table)) {
     case LoadResult::openFailed:
         return report(console, EXIT_FILE_ERROR, path + ": " + unreadableReason(path));
@@ -72,6 +69,15 @@ int uploadCommand(const Invocation& invocation, Console& console) {
     case LoadResult::ok:
         break;
     }
+    return EXIT_DONE;
+}
+
+// The file is read whole before the light is opened: a bad file sends nothing.
+int uploadCommand(const Invocation& invocation, Console& console) {
+    const std::string& path = invocation.operands[0];
+    SequenceTable table;
+    if (const int status = readSequenceFile(path, table, console))
+        return status;
     LumaStrand light;
     if (const int status = openLight(light, invocation, console))
         return status;

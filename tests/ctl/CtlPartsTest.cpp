@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "list: --device goes with status, upload, download, play, stop, show "
                        "and slot only"},
         UsageErrorCase{{"upload", "--json", "a"},
-                       "upload: --json goes with list, status and "
-                       "slot only"},
+                       "upload: --json goes with list, status, "
+                       "slot and check only"},
         UsageErrorCase{{"show"}, "show: missing colour"},
         UsageErrorCase{{"slot", "1", "2"}, "slot: unexpected argument '2'"}));
 
@@ -68,10 +68,11 @@ TEST(CtlUsage, ListsEveryCommandOptionAndExitStatus) {
     for (const CommandSpec& command : commandTable())
         EXPECT_NE(text.find("\n  " + std::string(command.name)), std::string::npos) << command.name;
     EXPECT_NE(text.find("  -V, --version"), std::string::npos) << text;
-    EXPECT_NE(text.find("--json         print one JSON object (list, status, slot)\n"),
+    EXPECT_NE(text.find("--json         print one JSON object (list, status, slot, check)\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("as list prints it (every command but list)\n"), std::string::npos)
+    EXPECT_NE(text.find("as list prints it (every command but list, render, check)\n"),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find("  7  the show flashes too fast\n"), std::string::npos) << text;
 }
