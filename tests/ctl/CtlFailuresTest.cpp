@@ -139,7 +139,7 @@ const FailureCase failureCases[] = {
      {"--json", "play"},
      nullptr,
      2,
-     "play: --json goes with list, status and slot only",
+     "play: --json goes with list, status, slot and check only",
      0,
      true},
     {"deviceWithoutPath",

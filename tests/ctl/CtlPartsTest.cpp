@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{{"download", "--force=yes", "a"}, "--force takes no value"},
         UsageErrorCase{{"play", "--device="}, "--device needs a value: --device PATH"},
         // Every option a command does not take is refused in the same words.
-        UsageErrorCase{{"play", "--force"}, "play: --force goes with download only"},
+        UsageErrorCase{{"play", "--force"}, "play: --force goes with download and render only"},
         UsageErrorCase{{"list", "--device", "x"},
                        "list: --device goes with status, upload, download, play, stop, show "
                        "and slot only"},
