@@ -19,10 +19,11 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-# dpkg-shlibdeps adds libc6, libstdc++6 and the versions of what the program links. fonts-wine
-# brings Tahoma, the face the window is laid out for: without it the slot numbers run together.
+# dpkg-shlibdeps adds libc6, libstdc++6 and the versions of what the program links. giflib and
+# libpng draw the exported pictures. fonts-wine brings Tahoma, the face the window is laid out
+# for: without it the slot numbers run together.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6widgets6, libqt6gui6, libqt6core6, libhidapi-hidraw0, libxcb1, fonts-wine")
+    "libqt6widgets6, libqt6gui6, libqt6core6, libhidapi-hidraw0, libxcb1, libgif7, libpng16-16, fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Lets the editor run natively on Wayland desktops instead of through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
