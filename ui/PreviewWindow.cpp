@@ -17,9 +17,9 @@ using playback::Milliseconds;
 
 namespace {
 
-// Fades are drawn at about 30 frames a second of the viewer's time; nothing is drawn faster.
+// Fades are drawn at about 30 frames a second of the viewer's time, and nothing faster.
 constexpr Milliseconds FADE_FRAME{33};
-constexpr Milliseconds FASTEST_FRAME{15};
+constexpr Milliseconds FASTEST_FRAME{33};
 
 constexpr int SPEEDS[] = {1, 10, 60};
 
