@@ -7,6 +7,7 @@
 #include "Utf8Path.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <optional>
