@@ -56,16 +56,20 @@ PreviewWindow::PreviewWindow(const SequenceTable& table, Clock clock, QWidget* p
     for (int times : SPEEDS)
         speeds->addItem(QString("%1\u00D7").arg(times), times);
 
+    auto* position = new QHBoxLayout;
+    position->addWidget(bar, 1);
+    position->addWidget(timeText);
+    position->addWidget(slotText);
     auto* controls = new QHBoxLayout;
     controls->addWidget(previous);
     controls->addWidget(playPause);
     controls->addWidget(next);
+    controls->addStretch();
+    controls->addWidget(new QLabel("Speed", this));
     controls->addWidget(speeds);
-    controls->addWidget(bar, 1);
-    controls->addWidget(timeText);
-    controls->addWidget(slotText);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lamps);
+    layout->addLayout(position);
     layout->addLayout(controls);
     layout->addWidget(warning);
     warning->setWordWrap(true);
