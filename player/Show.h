@@ -29,6 +29,8 @@ struct ShowSlot {
     Milliseconds fade{0};
     Milliseconds hold{0};
     Milliseconds start{0}; // from the start of the round
+
+    bool operator==(const ShowSlot&) const = default;
 };
 
 // The active slots, in the order they play.
@@ -37,6 +39,7 @@ struct Show {
     Milliseconds round{0}; // one round: every fade and hold
 
     bool still() const { return round.count() == 0; }
+    bool operator==(const Show&) const = default;
 };
 
 Lamps slotLamps(const SlotData& slot);

@@ -104,17 +104,11 @@ void PreviewWindow::anchorAt(Milliseconds position) {
 void PreviewWindow::sequenceChanged() {
     const Milliseconds at = position();
     playback::Show rebuilt = playback::showOf(table);
-    const bool changed =
-        rebuilt.round != sequenceShow.round ||
-        rebuilt.active.size() != sequenceShow.active.size() ||
-        !std::equal(rebuilt.active.begin(), rebuilt.active.end(), sequenceShow.active.begin(),
-                    [](const auto& a, const auto& b) {
-                        return a.lamps == b.lamps && a.fade == b.fade && a.hold == b.hold;
-                    });
-    if (!changed && !sequenceShow.active.empty())
+    if (rebuilt == sequenceShow && !sequenceShow.active.empty())
         return;
     sequenceShow = std::move(rebuilt);
     anchorAt(at);
+    isPlaying = isPlaying && !sequenceShow.still(); // a still picture has nothing to play
     movingBar = true;
     bar->setRange(0, int(std::max<int64_t>(0, sequenceShow.round.count() - 1)));
     bar->setEnabled(!sequenceShow.still());

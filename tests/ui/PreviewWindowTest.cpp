@@ -133,6 +133,21 @@ TEST_F(PreviewFixture, AnEditWhilePausedShowsAtOnce) {
     EXPECT_FALSE(preview->frameTimer().isActive());
 }
 
+TEST_F(PreviewFixture, ASequenceThatTakesNoTimeIsAStillPicture) {
+    PreviewWindow* preview = open();
+    for (unsigned slot = 0; slot < 2; ++slot) {
+        sequenceTable.setHold(slot, 0);
+        sequenceTable.setFade(slot, 0);
+    }
+    preview->sequenceChanged();
+    EXPECT_FALSE(preview->playing());
+    EXPECT_FALSE(preview->frameTimer().isActive());
+    expectLamps(QColor(0, 0, 255)); // the last slot stays lit
+    EXPECT_EQ(preview->timeLabel()->text(), "0:00 / 0:00");
+    preview->play();
+    EXPECT_FALSE(preview->playing());
+}
+
 TEST_F(PreviewFixture, TheBarAndTheSpeed) {
     PreviewWindow* preview = open();
     preview->pause();
