@@ -72,6 +72,12 @@ PreviewWindow::PreviewWindow(const SequenceTable& table, Clock clock, QWidget* p
     layout->addLayout(position);
     layout->addLayout(controls);
     layout->addWidget(warning);
+    auto* estimate = new QLabel("Played as our model of the light plays it: its timing is an "
+                                "estimate, the light's own is its firmware's.",
+                                this);
+    estimate->setWordWrap(true);
+    estimate->setEnabled(false); // greyed: a note, not a control
+    layout->addWidget(estimate);
     warning->setWordWrap(true);
     warning->setStyleSheet("color: #a00000;");
     slotText->setMinimumWidth(slotText->fontMetrics().horizontalAdvance("Slot 75"));
