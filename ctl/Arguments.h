@@ -12,6 +12,8 @@ struct Invocation {
     std::vector<std::string> operands;
     OptionSet given; // the options that stood on the line
     std::optional<std::string> devicePath;
+    std::optional<std::string> scale; // checked by the command
+    std::optional<std::string> speed;
     bool json = false;
     bool force = false;
     bool quiet = false;

@@ -30,6 +30,12 @@ constexpr CommandSpec COMMANDS[] = {
     {"slot", "N [LINE]", 1, 2, "slot number", {device, json, wait}, slotCommand,
      "print slot N (0..75) as a line of the file, or write LINE into it",
      Completion::slotNumber},
+    {"render", "FILE OUT", 2, 2, "file name", {lenient, scale, speed, force}, renderCommand,
+     "draw one round of FILE as an animated OUT.gif, or the whole table as OUT.png",
+     Completion::sequenceFile},
+    {"check", "FILE", 1, 1, "file name", {lenient, json}, checkCommand,
+     "list where FILE's show may flash more than three times a second",
+     Completion::sequenceFile},
 };
 // clang-format on
 

@@ -68,3 +68,5 @@ int slotCommand(const Invocation& invocation, Console& console);
 int uploadCommand(const Invocation& invocation, Console& console);
 int downloadCommand(const Invocation& invocation, Console& console);
 int backupsCommand(const Invocation& invocation, Console& console);
+int renderCommand(const Invocation& invocation, Console& console);
+int checkCommand(const Invocation& invocation, Console& console);

@@ -23,6 +23,8 @@ enum class Option : unsigned {
     noBackup,
     noVerify,
     wait,
+    scale,
+    speed,
 };
 
 class OptionSet {

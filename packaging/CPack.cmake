@@ -19,7 +19,7 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-# dpkg-shlibdeps names every library the programs link (Qt, hidapi, libxcb1), with its version;
+# dpkg-shlibdeps names every library the programs link (Qt, hidapi, libxcb1, giflib and libpng for the pictures), with its version;
 # only fonts-wine is named here: it brings Tahoma, the face the window is laid out for (without
 # it the slot numbers run together).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wine)

@@ -81,13 +81,16 @@ build_dependency hidapi "$out/hidapi-source" "$hidapi_stamp" \
     -DBUILD_SHARED_LIBS=OFF -DHIDAPI_BUILD_HIDTEST=OFF
 build_dependency googletest /usr/src/googletest "$(dpkg-query -W -f='${Version}' googletest)" \
     -DBUILD_GMOCK=OFF
+# zlib, libpng and giflib for the exported pictures.
+source scripts/windows-image-libraries.sh
+build_image_libraries
 
 # The project. -O2 as Debian builds: GCC 12 at CMake's Release -O3 warns falsely about
 # std::string's copies (-Wrestrict).
 echo "Building the editor and its tests for Windows"
 cmake -S . -B "$out/project" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DCMAKE_FIND_ROOT_PATH="$qt;$out/hidapi;$out/googletest" \
+    -DCMAKE_FIND_ROOT_PATH="$qt;$out/hidapi;$out/googletest;$(image_library_prefixes)" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DLUMASTRAND_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$out/project" -j "$jobs"
@@ -148,6 +151,7 @@ for file in "$out"/hidapi-source/LICENSE*.txt; do
     cp "$file" "$stage/licenses/hidapi-$(basename "$file")"
 done
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/gcc-runtime.txt"
+copy_image_library_licences "$stage/licenses"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licenses/mingw-w64-winpthreads.txt"
 find "$stage" -name '*.exe' -o -name '*.dll' | xargs $mingw-strip --strip-unneeded
 

@@ -146,8 +146,8 @@ void TForm1::createColorPanel(QWidget* client) {
     swapButton = makeButton("Swap Colors", Panel1, 17, 82, 88, 23);
     timeComboBox = new QComboBox(Panel1);
     timeComboBox->setGeometry(247, 83, 145, 21);
-    for (const char* label : TIME_CODE_LABELS)
-        timeComboBox->addItem(QString::fromLatin1(label));
+    for (const TimeCodeMeaning& code : TIME_CODES)
+        timeComboBox->addItem(QString::fromLatin1(code.label));
     enableItemCompletion(timeComboBox);
     timeComboBox->setCurrentIndex(0);
     markAsLastSlotButton =
@@ -184,11 +184,20 @@ void TForm1::createMenuAndDialogs() {
     SaveAs1 = File1->addAction(QStringLiteral("Save &As..."));
     N2 = File1->addSeparator();
     Exit1 = File1->addAction(QStringLiteral("E&xit"));
+    View1 = MainMenu1->addMenu(QStringLiteral("&View"));
+    PreviewSequence1 = View1->addAction(QStringLiteral("&Preview Sequence"));
+    ExportAnimation1 = View1->addAction(QStringLiteral("&Export Animation..."));
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     About1 = Help1->addAction(QStringLiteral("&About..."));
 
     SaveDialog1 = makeSequenceDialog(this, QFileDialog::AcceptSave);
     OpenDialog1 = makeSequenceDialog(this, QFileDialog::AcceptOpen);
+    ExportDialog1 = new QFileDialog(this);
+    ExportDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    ExportDialog1->setNameFilter(QStringLiteral("GIF animations (*.gif)"));
+    ExportDialog1->setDefaultSuffix(QStringLiteral("gif"));
+    ExportDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    ExportDialog1->setWindowTitle(QStringLiteral("Export Animation"));
 }
 
 void TForm1::setupTabOrder() {
@@ -233,6 +242,8 @@ void TForm1::connectHandlers() {
     connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
     connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(); });
     connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+    connect(PreviewSequence1, &QAction::triggered, this, [this] { PreviewSequence1Click(); });
+    connect(ExportAnimation1, &QAction::triggered, this, [this] { ExportAnimation1Click(); });
     connect(About1, &QAction::triggered, this, [this] { About1Click(); });
 }
 

@@ -5,12 +5,15 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 class GridPainter;
 class PaintBox;
+class PreviewWindow;
 class Panel;
 class Shape;
 class QAction;
@@ -75,6 +78,10 @@ public:
     QAction* SaveAs1 = nullptr;
     QAction* N2 = nullptr; // the menu separator before Exit
     QAction* Exit1 = nullptr;
+    QMenu* View1 = nullptr; // the View menu
+    QAction* PreviewSequence1 = nullptr;
+    QAction* ExportAnimation1 = nullptr;
+    QFileDialog* ExportDialog1 = nullptr;
     QMenu* Help1 = nullptr; // the Help menu
     QAction* About1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
@@ -116,6 +123,14 @@ public:
     void stopButtonClick();
     void uploadButtonClick();
     void downloadButtonClick();
+
+    // View menu (Unit1View.cpp). The preview runs on previewClock, which tests replace.
+    std::function<std::chrono::milliseconds()> previewClock;
+    PreviewWindow* previewWindow = nullptr; // made when first opened
+    void PreviewSequence1Click();
+    void ExportAnimation1Click();
+    // Writes one round of the sequence as an animated GIF; false when it could not be written.
+    bool exportAnimation(const std::string& path);
 
     // File menu (Unit1Files.cpp).
     void New1Click();

@@ -2,6 +2,7 @@
 
 #include "GridGeometry.h"
 #include "PaintBox.h"
+#include "PreviewWindow.h"
 #include "ScreenColor.h"
 #include "Sequencetable.h"
 #include "Shape.h"
@@ -22,8 +23,11 @@ void TForm1::FormActivate() {
     activatedOnce = true;
 }
 
+// Every change of the table ends here, so the preview follows it from here too.
 void TForm1::repaintGrid() {
     PaintBox1->repaint();
+    if (previewWindow)
+        previewWindow->sequenceChanged();
 }
 
 // Stores a brush colour in a colour cell, or the selected time code in a HOLD or FADE cell.

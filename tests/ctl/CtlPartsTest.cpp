@@ -53,13 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{{"download", "--force=yes", "a"}, "--force takes no value"},
         UsageErrorCase{{"play", "--device="}, "--device needs a value: --device PATH"},
         // Every option a command does not take is refused in the same words.
-        UsageErrorCase{{"play", "--force"}, "play: --force goes with download only"},
+        UsageErrorCase{{"play", "--force"}, "play: --force goes with download and render only"},
         UsageErrorCase{{"list", "--device", "x"},
                        "list: --device goes with status, upload, download, play, stop, show "
                        "and slot only"},
         UsageErrorCase{{"upload", "--json", "a"},
-                       "upload: --json goes with list, status and "
-                       "slot only"},
+                       "upload: --json goes with list, status, "
+                       "slot and check only"},
         UsageErrorCase{{"show"}, "show: missing colour"},
         UsageErrorCase{{"slot", "1", "2", "3"}, "slot: unexpected argument '3'"}));
 
@@ -68,10 +68,10 @@ TEST(CtlUsage, ListsEveryCommandOptionAndExitStatus) {
     for (const CommandSpec& command : commandTable())
         EXPECT_NE(text.find("\n  " + std::string(command.name)), std::string::npos) << command.name;
     EXPECT_NE(text.find("  -V, --version"), std::string::npos) << text;
-    EXPECT_NE(text.find("--json          print one JSON object (list, status, slot)\n"),
+    EXPECT_NE(text.find("--json          print one JSON object (list, status, slot, check)\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("the light at PATH that list prints, or all (all but list, backups)\n"),
+    EXPECT_NE(text.find("the light at PATH that list prints, or all (all but list, backups, render, check)\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("  7  the show flashes too fast\n"), std::string::npos) << text;

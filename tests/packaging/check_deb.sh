@@ -37,7 +37,7 @@ packages_of() { field "$1" | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' |
 # field: the packages it must name (fonts-wine: Tahoma, without which the grid's text runs
 # together; qt6-wayland: native Wayland windows)
 relations=(
-    "Depends:libqt6widgets6 libqt6gui6 libqt6core6 libhidapi-hidraw0 libxcb1 libc6 libstdc++6 fonts-wine"
+    "Depends:libqt6widgets6 libqt6gui6 libqt6core6 libhidapi-hidraw0 libxcb1 libgif7 libpng16-16 libc6 libstdc++6 fonts-wine"
     "Recommends:qt6-wayland bash-completion"
 )
 for relation in "${relations[@]}"; do

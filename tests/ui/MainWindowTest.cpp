@@ -125,7 +125,7 @@ TEST_F(MainWindow, StartsWithItsDesignedTextsAndStates) {
 
     ASSERT_EQ(f.timeComboBox->count(), 16);
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(f.timeComboBox->itemText(i), QString::fromLatin1(TIME_CODE_LABELS[i]));
+        EXPECT_EQ(f.timeComboBox->itemText(i), QString::fromLatin1(TIME_CODES[i].label));
     EXPECT_TRUE(f.timeComboBox->isEditable());
     EXPECT_EQ(f.timeComboBox->currentIndex(), 0);
     EXPECT_EQ(f.timeComboBox->currentText(), QStringLiteral("0 - Instantly"));
@@ -173,17 +173,26 @@ TEST_F(MainWindow, MenuHasItsEntriesInOrder) {
     TForm1& f = *form;
     EXPECT_EQ(f.menuBar(), f.MainMenu1);
     const QList<QAction*> menus = f.MainMenu1->actions();
-    ASSERT_EQ(menus.size(), 2);
+    ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->menu(), f.File1);
-    EXPECT_EQ(menus[1]->menu(), f.Help1);
+    EXPECT_EQ(menus[1]->menu(), f.View1);
+    EXPECT_EQ(menus[2]->menu(), f.Help1);
     EXPECT_EQ(f.File1->title(), QStringLiteral("&File"));
+    EXPECT_EQ(f.View1->title(), QStringLiteral("&View"));
     EXPECT_EQ(f.Help1->title(), QStringLiteral("&Help"));
     EXPECT_EQ(f.File1->actions(),
               (QList<QAction*>{f.New1, f.Open1, f.Save1, f.SaveAs1, f.N2, f.Exit1}));
+    EXPECT_EQ(f.View1->actions(), (QList<QAction*>{f.PreviewSequence1, f.ExportAnimation1}));
     EXPECT_EQ(f.Help1->actions(), QList<QAction*>{f.About1});
     const std::vector<std::pair<QAction*, const char*>> entries = {
-        {f.New1, "&New"},           {f.Open1, "&Open..."}, {f.Save1, "&Save"},
-        {f.SaveAs1, "Save &As..."}, {f.Exit1, "E&xit"},    {f.About1, "&About..."}};
+        {f.New1, "&New"},
+        {f.Open1, "&Open..."},
+        {f.Save1, "&Save"},
+        {f.SaveAs1, "Save &As..."},
+        {f.Exit1, "E&xit"},
+        {f.About1, "&About..."},
+        {f.PreviewSequence1, "&Preview Sequence"},
+        {f.ExportAnimation1, "&Export Animation..."}};
     for (const auto& [action, text] : entries) {
         EXPECT_EQ(action->text(), QString::fromLatin1(text));
         EXPECT_TRUE(action->shortcut().isEmpty());

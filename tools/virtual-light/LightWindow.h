@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "LampRow.h"
-#include "Playback.h"
+#include "LightPlayer.h"
 #include "VirtualDevice.h"
 
 // The virtual light on screen: its eight lamps, whether it plays, the slot shown, the active

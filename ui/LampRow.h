@@ -3,22 +3,23 @@
 #include <QRect>
 #include <QWidget>
 
-#include "Playback.h"
+#include "Show.h"
 
 // Where lamp `led` (0 on the left) sits in a row of the given size: squares in a row, centred.
 QRect lampRect(int led, QSize rowSize);
 
-// The eight LEDs of the light as round lamps in a row.
+// The eight LEDs of the light as round lamps in a row, drawn by the player's lamp routine (as
+// the exported pictures are) with a grey rim around each.
 class LampRow : public QWidget {
 public:
     explicit LampRow(QWidget* parent = nullptr);
 
-    void setLamps(const vlight::Lamps& lamps);
-    const vlight::Lamps& lamps() const { return shown; }
+    void setLamps(const playback::Lamps& lamps);
+    const playback::Lamps& lamps() const { return shown; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    vlight::Lamps shown{};
+    playback::Lamps shown{};
 };

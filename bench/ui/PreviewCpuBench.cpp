@@ -1,0 +1,59 @@
+// The preview window playing a 76-slot show with 1-second fades and holds, at 1x and 60x, for a
+// few seconds of wall time: the share of one core it takes should stay under 5%.
+
+#include "PreviewWindow.h"
+#include "Sequencetable.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <ctime>
+
+namespace {
+
+SequenceTable fullTable() {
+    SequenceTable table;
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
+        for (unsigned led = 0; led < CELL_COUNT; ++led)
+            table.setColor(slot, led, uint8_t((slot * 5 + led) % 16), uint8_t((slot * 3) % 16),
+                           uint8_t((led * 7 + slot) % 16));
+        table.setHold(slot, 4);
+        table.setFade(slot, 4);
+    }
+    table.setActiveSlots(int(SLOT_COUNT));
+    return table;
+}
+
+void PreviewPlaying(benchmark::State& state) {
+    const SequenceTable table = fullTable();
+    PreviewWindow preview(table, previewClockNow);
+    preview.show();
+    preview.setSpeed(int(state.range(0)));
+    preview.startAt(0);
+    double share = 0;
+    int wakes = 0;
+    QObject::connect(&preview.frameTimer(), &QTimer::timeout, [&] { ++wakes; });
+    for (auto _ : state) {
+        const std::clock_t cpuBefore = std::clock();
+        QEventLoop loop;
+        QTimer::singleShot(4000, &loop, &QEventLoop::quit);
+        loop.exec();
+        share = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC / 4.0;
+    }
+    state.counters["core_percent"] = share * 100;
+    state.counters["wakes_per_second"] = wakes / 4.0;
+}
+BENCHMARK(PreviewPlaying)->Arg(1)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

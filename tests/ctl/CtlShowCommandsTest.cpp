@@ -1,0 +1,128 @@
+#include "CtlFixture.h"
+
+#include "SequenceFile.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace {
+
+// render and check, which read a file and need no light.
+class CtlShow : public CtlTest {
+protected:
+    // White and black in turn, 0.1 s each on every LED: five flashes a second.
+    std::string blinkFile() {
+        SequenceTable table;
+        table.setActiveSlots(2);
+        for (unsigned led = 0; led < CELL_COUNT; ++led)
+            table.setColor(0, led, 15, 0, 0);
+        for (unsigned slot = 0; slot < 2; ++slot) {
+            table.setHold(slot, 1);
+            table.setFade(slot, 0);
+        }
+        const std::string path = pathOf("blink.lsSeq");
+        EXPECT_TRUE(saveSequence(path, table));
+        return path;
+    }
+
+    // Red fading in and out over 1 s each.
+    std::string calmFile() {
+        SequenceTable table;
+        table.setActiveSlots(2);
+        for (unsigned led = 0; led < CELL_COUNT; ++led)
+            table.setColor(0, led, 15, 0, 0);
+        const std::string path = pathOf("calm.lsSeq");
+        EXPECT_TRUE(saveSequence(path, table));
+        return path;
+    }
+
+    static std::string contents(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+};
+
+TEST_F(CtlShow, CheckListsTheStretchesAndExitsSeven) {
+    const Run result = run({"check", blinkFile()});
+    EXPECT_EQ(result.status, 7);
+    EXPECT_EQ(result.out, "0:00.000\u20130:00.200 slots 0\u20131, LEDs 0,1,2,3,4,5,6,7: may flash "
+                          "more than three times a second\n"
+                          "0:00.000\u20130:00.200 slots 0\u20131, LEDs 0,1,2,3,4,5,6,7: may flash "
+                          "red more than three times a second\n");
+    EXPECT_TRUE(sent().empty());
+
+    const Run json = run({"check", "--json", blinkFile()});
+    EXPECT_EQ(json.status, 7);
+    const std::string first =
+        "{\"schema\":1,\"round_ms\":200,\"stretches\":[{\"kind\":\"general\",\"begin_ms\":0,\"end_ms\":200,";
+    EXPECT_EQ(json.out.substr(0, first.size()), first);
+    EXPECT_NE(json.out.find("{\"kind\":\"red\""), std::string::npos);
+    EXPECT_NE(json.out.find("\"leds\":[0,1,2,3,4,5,6,7]"), std::string::npos);
+
+    const Run calm = run({"check", calmFile()});
+    EXPECT_EQ(calm.status, 0);
+    EXPECT_EQ(calm.out, "");
+    EXPECT_EQ(run({"check", "--json", calmFile()}).out, "{\"schema\":1,\"round_ms\":2000,\"stretches\":[]}\n");
+}
+
+TEST_F(CtlShow, RenderWritesAnAnimationOrAPictureAndWarnsOfFlashes) {
+    const Run gif = run({"render", blinkFile(), pathOf("show.gif")});
+    EXPECT_EQ(gif.status, 0);
+    EXPECT_EQ(contents(pathOf("show.gif")).substr(0, 6), "GIF89a");
+    ASSERT_EQ(gif.toolLines().size(), 1u);
+    EXPECT_NE(gif.toolLines()[0].find("may flash more than three times a second in slots 0\u20131"),
+              std::string::npos);
+    EXPECT_EQ(gif.out, "");
+
+    const Run scaled = run({"render", "--scale", "2", "--speed=10", calmFile(), pathOf("big.GIF")});
+    EXPECT_EQ(scaled.status, 0);
+    EXPECT_TRUE(scaled.toolLines().empty());
+    const std::string big = contents(pathOf("big.GIF"));
+    ASSERT_GE(big.size(), 10u);
+    EXPECT_EQ(uint8_t(big[6]) | uint8_t(big[7]) << 8, 328); // the width, 164 pixels at scale 1
+
+    EXPECT_EQ(run({"render", calmFile(), pathOf("show.png")}).status, 0);
+    EXPECT_EQ(contents(pathOf("show.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> arguments; // "IN" is the calm file, "OUT/" the test's folder
+    int status;
+};
+
+class CtlShowRefuses : public CtlShow, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(CtlShowRefuses, SaysWhyAndWritesNothing) {
+    std::ofstream(pathOf("taken.gif")) << "mine";
+    std::vector<std::string> arguments;
+    for (const std::string& argument : GetParam().arguments)
+        arguments.push_back(argument == "IN"                 ? calmFile()
+                            : argument.rfind("OUT/", 0) == 0 ? pathOf(argument.substr(4))
+                                                             : argument);
+    const Run result = run(arguments);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_FALSE(result.toolLines().empty());
+    EXPECT_EQ(contents(pathOf("taken.gif")), "mine");
+    EXPECT_TRUE(contents(pathOf("new.gif")).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ctl, CtlShowRefuses,
+    ::testing::Values(RefusedCase{"OtherKind", {"render", "IN", "OUT/new.jpg"}, 2},
+                      RefusedCase{"ScaleZero", {"render", "--scale", "0", "IN", "OUT/new.gif"}, 2},
+                      RefusedCase{"SpeedWord", {"render", "--speed", "x", "IN", "OUT/new.gif"}, 2},
+                      RefusedCase{"NoJson", {"render", "--json", "IN", "OUT/new.gif"}, 2},
+                      RefusedCase{"Existing", {"render", "IN", "OUT/taken.gif"}, 5},
+                      RefusedCase{"NoSuchFile", {"render", "OUT/none.lsSeq", "OUT/new.gif"}, 5},
+                      RefusedCase{"CheckNoSuchFile", {"check", "OUT/none.lsSeq"}, 5}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CtlShow, ForceReplacesAnExistingPicture) {
+    std::ofstream(pathOf("taken.gif")) << "mine";
+    EXPECT_EQ(run({"render", "--force", calmFile(), pathOf("taken.gif")}).status, 0);
+    EXPECT_EQ(contents(pathOf("taken.gif")).substr(0, 6), "GIF89a");
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "FlashCheck.h"
+#include "FramePlan.h"
+#include "GifAnimation.h"
+#include "GifReader.h"
+#include "LampPicture.h"
+
+#include <numeric>
+
+namespace {
+
+using playback::Milliseconds;
+
+struct Timing {
+    uint8_t hold, fade;
+};
+
+// Distinct colours on every LED, with the given times slot after slot.
+playback::Show showOf(const std::vector<Timing>& timings) {
+    std::array<SlotData, SLOT_RECORDS> memory{};
+    for (size_t s = 0; s < timings.size(); ++s) {
+        for (unsigned i = 0; i < 24; ++i)
+            memory[s][i] = uint8_t((s * 7 + i * 5 + s * i) % 16);
+        memory[s][HOLD_INDEX] = timings[s].hold;
+        memory[s][FADE_INDEX] = timings[s].fade;
+    }
+    return playback::showOf(memory, unsigned(timings.size()));
+}
+
+int totalCentiseconds(const ReadAnimation& animation) {
+    return std::accumulate(animation.frames.begin(), animation.frames.end(), 0,
+                           [](int sum, const ReadFrame& f) { return sum + f.centiseconds; });
+}
+
+bool near(const playback::Picture& picture, const playback::Lamps& lamps, int scale) {
+    for (unsigned led = 0; led < LED_COUNT; ++led) {
+        const playback::LampSquare square =
+            playback::lampSquare(int(led), picture.width, picture.height, 16 * scale, 4 * scale);
+        const playback::Rgb shown = picture.at(square.centreX(), square.centreY());
+        const playback::Rgb played = playback::lampColour(lamps, led);
+        if (std::abs(shown.red - played.red) > 1 || std::abs(shown.green - played.green) > 1 ||
+            std::abs(shown.blue - played.blue) > 1)
+            return false;
+    }
+    return true;
+}
+
+// Every frame shows the player's colours at the lamp centres: at the time it starts, or at
+// speed N at some time of the stretch of the show it stands for.
+void expectFramesFollowThePlayer(const playback::Show& show, const ReadAnimation& animation,
+                                 int scale, int speed) {
+    int64_t at = 0;
+    for (size_t i = 0; i < animation.frames.size(); ++i) {
+        const ReadFrame& frame = animation.frames[i];
+        EXPECT_GE(frame.centiseconds, render::SHORTEST_FRAME_CS) << "frame " << i;
+        EXPECT_EQ(frame.picture.at(0, 0), playback::LIGHT_BACKGROUND);
+        bool found = false;
+        const int64_t end = speed == 1 ? at + 1 : at + frame.centiseconds + 1;
+        for (int64_t t = at * 10 * speed; !found && t < end * 10 * speed; t += 10)
+            found =
+                near(frame.picture, playback::steadyFrameAt(show, Milliseconds(t)).lamps, scale);
+        EXPECT_TRUE(found) << "frame " << i << " at " << at << " cs";
+        at += frame.centiseconds;
+    }
+}
+
+struct AnimationCase {
+    const char* name;
+    std::vector<Timing> timings;
+    int scale, speed;
+};
+
+void PrintTo(const AnimationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Animation : public ::testing::TestWithParam<AnimationCase> {};
+
+TEST_P(Animation, PlaysOneRoundAsThePlayerDoesAndLoops) {
+    const AnimationCase& c = GetParam();
+    const playback::Show show = showOf(c.timings);
+    const ReadAnimation animation = readGif(render::gifAnimation(show, {c.scale, c.speed}));
+    ASSERT_TRUE(animation.valid);
+    EXPECT_TRUE(animation.loops);
+    EXPECT_EQ(animation.width, 164 * c.scale);
+    EXPECT_EQ(animation.height, 24 * c.scale);
+    EXPECT_EQ(totalCentiseconds(animation), (show.round.count() + 5 * c.speed) / (10 * c.speed));
+    expectFramesFollowThePlayer(show, animation, c.scale, c.speed);
+    for (size_t i = 1; i < animation.frames.size(); ++i) {
+        if (animation.frames[i].centiseconds < render::LONGEST_FRAME_CS &&
+            animation.frames[i - 1].centiseconds < render::LONGEST_FRAME_CS)
+            EXPECT_NE(animation.frames[i].picture.rgb, animation.frames[i - 1].picture.rgb)
+                << "frame " << i << " repeats the one before";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shows, Animation,
+    ::testing::Values(
+        AnimationCase{"FadesAndHolds", {{2, 4}, {0, 1}, {1, 0}, {0, 0}, {3, 2}}, 1, 1},
+        AnimationCase{"Scaled", {{2, 4}, {1, 3}}, 3, 1},
+        AnimationCase{"TenTimesFaster", {{2, 4}, {0, 1}, {1, 0}, {3, 2}}, 1, 10},
+        AnimationCase{"SixtyTimesFaster", {{1, 1}, {1, 0}, {4, 5}}, 1, 60}),
+    [](const ::testing::TestParamInfo<AnimationCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// A fade's frame lasts longer than 1/25 s only where the player's colours 1/25 s apart stay
+// the same.
+TEST(Animation, FadesGetTwentyFiveFramesASecondUpToTenSeconds) {
+    for (uint8_t fade : {1, 4, 7}) {
+        const playback::Show show = showOf({{1, fade}, {1, 0}});
+        for (const render::AnimationFrame& frame : render::animationFrames(show)) {
+            if (frame.at >= show.active[0].fade || frame.centiseconds <= 4)
+                continue;
+            for (Milliseconds t = frame.at;
+                 t < frame.at + Milliseconds(frame.centiseconds * 10) && t < show.active[0].fade;
+                 t += Milliseconds(40))
+                EXPECT_EQ(playback::steadyFrameAt(show, frame.at).lamps,
+                          playback::steadyFrameAt(show, t).lamps)
+                    << "fade " << int(fade) << " frame at " << frame.at.count();
+        }
+    }
+}
+
+TEST(Animation, ALongFadeHasAtMost250FramesAndALongHoldIsSplitOnlyForTheDelayLimit) {
+    const playback::Show show = showOf({{15, 15}, {1, 0}}); // 30-minute fade, 30-minute hold
+    const auto frames = render::animationFrames(show);
+    const auto inFade = std::count_if(frames.begin(), frames.end(),
+                                      [&](const auto& f) { return f.at < show.active[0].fade; });
+    EXPECT_LE(inFade, render::MOST_FADE_FRAMES);
+    EXPECT_GT(inFade, 200);
+    // The hold: 180000 hundredths in frames of at most 65535.
+    const auto inHold = std::count_if(frames.begin(), frames.end(), [&](const auto& f) {
+        return f.at >= show.active[0].fade && f.at < show.active[1].start;
+    });
+    EXPECT_EQ(inHold, 3);
+
+    const ReadAnimation animation = readGif(render::gifAnimation(show, {}));
+    ASSERT_TRUE(animation.valid);
+    EXPECT_EQ(totalCentiseconds(animation), show.round.count() / 10);
+}
+
+TEST(Animation, AStillShowIsOnePicture) {
+    const playback::Show show = showOf({{0, 0}, {0, 0}});
+    const ReadAnimation animation = readGif(render::gifAnimation(show, {}));
+    ASSERT_TRUE(animation.valid);
+    ASSERT_EQ(animation.frames.size(), 1u);
+    EXPECT_FALSE(animation.loops);
+    const playback::LampSquare square = playback::lampSquare(3, 164, 24, 16, 4);
+    EXPECT_EQ(animation.frames[0].picture.at(square.centreX(), square.centreY()),
+              playback::lampColour(show.active[1].lamps, 3));
+}
+
+TEST(Animation, EqualNeighboursAreOneFrame) {
+    std::array<SlotData, SLOT_RECORDS> memory{};
+    for (unsigned s = 0; s < 3; ++s) {
+        memory[s][0] = 15; // the same colours three times, each held 1 s
+        memory[s][HOLD_INDEX] = 4;
+    }
+    memory[3][HOLD_INDEX] = 4; // then dark
+    const auto frames = render::animationFrames(playback::showOf(memory, 4));
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].centiseconds, 300);
+    EXPECT_EQ(frames[1].centiseconds, 100);
+}
+
+} // namespace
