@@ -94,3 +94,12 @@ ChildResult runChild(const std::vector<std::string>& arguments,
     std::fclose(errors);
     return result;
 }
+
+std::vector<std::string> preloadedEnvironment(const std::string& library,
+                                              const std::filesystem::path& runtime,
+                                              const std::filesystem::path& state,
+                                              const std::string& memoryFile) {
+    return {"LD_PRELOAD=" + library, "XDG_RUNTIME_DIR=" + runtime.string(),
+            "XDG_STATE_HOME=" + state.string(), "LUMASTRAND_VDEV_MEMORY=" + memoryFile,
+            "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+}

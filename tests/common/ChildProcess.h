@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,3 +17,11 @@ struct ChildResult {
 ChildResult runChild(const std::vector<std::string>& arguments,
                      const std::vector<std::string>& environment,
                      std::chrono::milliseconds timeout = std::chrono::minutes(1));
+
+// The environment of a program run with the preloaded virtual device `library` (an editor, the
+// tool): its runtime and state folders, and the memory file it starts with (none: the memory
+// the state folder keeps). ASan's link-order check is off, as the library comes first.
+std::vector<std::string> preloadedEnvironment(const std::string& library,
+                                              const std::filesystem::path& runtime,
+                                              const std::filesystem::path& state,
+                                              const std::string& memoryFile = "");

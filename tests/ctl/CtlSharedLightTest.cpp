@@ -53,11 +53,9 @@ protected:
     ChildResult tool(const std::vector<std::string>& arguments) {
         std::vector<std::string> command{LUMASTRANDCTL};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        return runChild(command, {"LD_PRELOAD=" VIRTUAL_DEVICE_LIBRARY,
-                                  "XDG_RUNTIME_DIR=" + (folder.path() / "runtime").string(),
-                                  "XDG_STATE_HOME=" + (folder.path() / "tool-state").string(),
-                                  "LUMASTRAND_VDEV_MEMORY=",
-                                  "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
+        return runChild(command,
+                        preloadedEnvironment(VIRTUAL_DEVICE_LIBRARY, folder.path() / "runtime",
+                                             folder.path() / "tool-state"));
     }
     std::future<ChildResult> toolInBackground(std::vector<std::string> arguments) {
         return std::async(std::launch::async, [this, arguments] { return tool(arguments); });

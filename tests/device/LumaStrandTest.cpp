@@ -313,4 +313,21 @@ TEST_F(SharedLight, ALateReplyNeverReachesTheNextHolder) {
     EXPECT_EQ(data, slotOf(5));
 }
 
+// Each LumaStrand owns its handle: listing and other lights leave an open light open.
+TEST(SeveralLights, OpenAtOnceEachGetsItsOwnCommandsAndListingClosesNone) {
+    vdev::setDeviceCount(2);
+    LumaStrand first, second;
+    ASSERT_EQ(first.connect("vdev:0"), 1);
+    ASSERT_EQ(second.connect("vdev:1"), 1);
+    const std::vector<ListedLight> listed = listLights();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_TRUE(listed[0].opens && listed[1].opens);
+    EXPECT_EQ(first.writeSlotCount(11), 32);
+    EXPECT_EQ(second.writeSlotCount(22), 32);
+    EXPECT_EQ(vdev::virtualDevice(0).slotCount(), 11);
+    EXPECT_EQ(vdev::virtualDevice(1).slotCount(), 22);
+    EXPECT_EQ(first.path(), "vdev:0");
+    EXPECT_EQ(second.path(), "vdev:1");
+}
+
 } // namespace

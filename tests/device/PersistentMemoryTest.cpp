@@ -20,6 +20,7 @@
 #include "Lumastrand.h"
 #include "MemoryFile.h"
 #include "PersistentMemory.h"
+#include "TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -32,31 +33,15 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "lumastrand-test-XXXXXX").string();
-        path = ::mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
 class KeptMemory : public ::testing::Test {
 protected:
     ChildResult run(std::vector<std::string> arguments, std::string startFile = "") {
         arguments.insert(arguments.begin(), MEMORY_CLIENT);
-        return runChild(arguments, {"LD_PRELOAD=" VIRTUAL_DEVICE_LIBRARY,
-                                    "XDG_STATE_HOME=" + (folder.path / "state").string(),
-                                    "XDG_RUNTIME_DIR=" + folder.path.string(),
-                                    "LUMASTRAND_VDEV_MEMORY=" + startFile,
-                                    "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
+        return runChild(arguments, preloadedEnvironment(VIRTUAL_DEVICE_LIBRARY, folder.path(),
+                                                        folder.path() / "state", startFile));
     }
-    fs::path keptFile() const { return folder.path / "state/lumastrand/memory.txt"; }
-    fs::path asideFile() const { return folder.path / "state/lumastrand/memory.txt.unreadable"; }
+    fs::path keptFile() const { return folder.path() / "state/lumastrand/memory.txt"; }
+    fs::path asideFile() const { return folder.path() / "state/lumastrand/memory.txt.unreadable"; }
 
     TemporaryFolder folder;
 };
@@ -76,7 +61,7 @@ TEST_F(KeptMemory, AFirstStartPlaysTheDefaultSequenceAndWritesNothing) {
                                  slotText(defaults.slots[3]) + "\n");
     EXPECT_GT(defaults.count, 1);
     EXPECT_NE(slotText(defaults.slots[3]).substr(0, 24), std::string(24, '0'));
-    EXPECT_FALSE(fs::exists(folder.path / "state"));
+    EXPECT_FALSE(fs::exists(folder.path() / "state"));
 }
 
 TEST_F(KeptMemory, WhatWasUploadedComesBackInTheNextProcess) {
@@ -106,7 +91,7 @@ TEST_F(KeptMemory, AStartFileOverridesTheKeptMemoryWhichStillTakesTheWrites) {
 // Editors that serve the simulated device at the same time share its one memory, as they would
 // share one light: none writes back the copy it started with over another's upload.
 TEST_F(KeptMemory, EditorsServingAtOnceLoseNoneOfEachOthersWrites) {
-    const auto go = [&](int slot) { return folder.path / ("go-" + std::to_string(slot)); };
+    const auto go = [&](int slot) { return folder.path() / ("go-" + std::to_string(slot)); };
     const auto slotDigits = [](int slot) { return std::string(26, char('0' + slot - 9)); };
     std::vector<std::future<ChildResult>> editors;
     for (int slot = 10; slot < 16; ++slot)
@@ -255,26 +240,26 @@ TEST(MemoryFileSave, FormatsWhatLoadReadsBack) {
 // Where no memory can be kept the device still answers, from its own copy.
 TEST(MemoryFileSave, AFolderThatCannotBeMadeKeepsNothingButAnswers) {
     TemporaryFolder folder;
-    std::ofstream(folder.path / "plain-file") << "x";
-    vdev::KeptMemory kept((folder.path / "plain-file/memory.txt").string());
+    std::ofstream(folder.path() / "plain-file") << "x";
+    vdev::KeptMemory kept((folder.path() / "plain-file/memory.txt").string());
     const vdev::StoredState state = kept.run(vdev::StoredAccess::commit, vdev::defaultMemory(),
                                              [](vdev::StoredState& s) { s.count = 42; });
     EXPECT_EQ(state.count, 42);
-    EXPECT_TRUE(fs::is_regular_file(folder.path / "plain-file"));
+    EXPECT_TRUE(fs::is_regular_file(folder.path() / "plain-file"));
 }
 
 // Tests build on the power-on memory; only a light's start-up configuration keeps memory.
 TEST(LinkedVirtualDevice, StartsAtPowerOnAndKeepsNothing) {
     TemporaryFolder folder;
     const std::string previous = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
-    ::setenv("XDG_STATE_HOME", folder.path.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", folder.path().c_str(), 1);
     vdev::setDeviceCount(1);
     EXPECT_EQ(vdev::virtualDevice().slotCount(), 1);
     LumaStrand device;
     ASSERT_EQ(device.connect(), 1);
     EXPECT_EQ(device.writeSlotCount(5), 32);
     EXPECT_EQ(vdev::virtualDevice().slotCount(), 5);
-    EXPECT_TRUE(fs::is_empty(folder.path));
+    EXPECT_TRUE(fs::is_empty(folder.path()));
     hidOpen(0, 0, 0, 0, 0); // the transport keeps what connect opened until the next open
     if (previous.empty())
         ::unsetenv("XDG_STATE_HOME");

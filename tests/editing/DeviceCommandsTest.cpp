@@ -420,6 +420,10 @@ struct BusyButtonCase {
     void (TForm1::*click)();
 };
 
+void PrintTo(const BusyButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BusyLightTest : public DeviceCommandsTest,
                       public ::testing::WithParamInterface<BusyButtonCase> {};
 

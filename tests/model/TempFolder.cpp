@@ -5,20 +5,12 @@
 #include <random>
 
 void TempFolderTest::SetUp() {
-    // Parameterised test names hold '/', which cannot be part of one folder name.
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    std::random_device random;
-    folder = std::filesystem::temp_directory_path() /
-             ("lumastrand-" + name + "-" + std::to_string(random()));
-    std::filesystem::create_directories(folder);
+    made = std::make_unique<TemporaryFolder>();
+    folder = made->path();
 }
 
 void TempFolderTest::TearDown() {
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
+    made.reset();
 }
 
 std::string readBytes(const std::filesystem::path& path) {

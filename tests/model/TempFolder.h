@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "TemporaryFolder.h"
 
 // Gives each test an empty folder of its own, removed afterwards.
 class TempFolderTest : public testing::Test {
@@ -14,6 +17,9 @@ protected:
     std::string pathOf(const std::string& name) const { return (folder / name).string(); }
 
     std::filesystem::path folder;
+
+private:
+    std::unique_ptr<TemporaryFolder> made;
 };
 
 std::string readBytes(const std::filesystem::path& path);

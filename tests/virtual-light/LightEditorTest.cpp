@@ -127,11 +127,8 @@ TEST_F(LightEditor, ClosingTheLightWindowUnplugsIt) {
 TEST_F(LightEditor, ThePreloadedLibraryForwardsToTheLight) {
     LightProcess light(folder.path());
     ASSERT_TRUE(light.waitUntilListening()) << light.errorOutput();
-    const std::vector<std::string> environment = {
-        "LD_PRELOAD=" VIRTUAL_DEVICE_LIBRARY,
-        "XDG_RUNTIME_DIR=" + (folder.path() / "runtime").string(),
-        "XDG_STATE_HOME=" + (folder.path() / "editor-state").string(),
-        "LUMASTRAND_VDEV_MEMORY=", "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+    const std::vector<std::string> environment = preloadedEnvironment(
+        VIRTUAL_DEVICE_LIBRARY, folder.path() / "runtime", folder.path() / "editor-state");
     const std::string slot = "FEDCBA9876543210FEDCBA9876";
     ASSERT_EQ(runChild({MEMORY_CLIENT, "write", "9", slot, "10"}, environment).exitCode, 0);
     EXPECT_EQ(runChild({MEMORY_CLIENT, "read", "9"}, environment).output,

@@ -19,18 +19,6 @@
 
 namespace fs = std::filesystem;
 
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "lumastrand-light-XXXXXX").string();
-    if (::mkdtemp(pattern.data()))
-        folder = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    if (!folder.empty())
-        fs::remove_all(folder, ignored);
-}
-
 ScopedVariable::ScopedVariable(const char* variable, const std::string& value)
     : name(variable), hadValue(std::getenv(variable) != nullptr) {
     if (hadValue)

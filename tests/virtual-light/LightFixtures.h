@@ -15,6 +15,7 @@
 #include "LightServerThread.h"
 #include "LightSocket.h"
 #include "LightWindow.h"
+#include "TemporaryFolder.h"
 #include "Unit1.h"
 #include "VirtualDevice.h"
 
@@ -85,17 +86,6 @@ public:
 
 private:
     int fd;
-};
-
-// A folder of its own for each test, removed with everything in it.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    const std::filesystem::path& path() const { return folder; }
-
-private:
-    std::filesystem::path folder;
 };
 
 // Sets an environment variable for the life of the object.

@@ -72,11 +72,8 @@ TEST_P(EndingSignal, SavesTheMemoryRemovesTheSocketAndExitsZero) {
     TemporaryFolder folder;
     LightProcess light(folder.path());
     ASSERT_TRUE(light.waitUntilListening()) << light.errorOutput();
-    const std::vector<std::string> editor = {
-        "LD_PRELOAD=" VIRTUAL_DEVICE_LIBRARY,
-        "XDG_RUNTIME_DIR=" + (folder.path() / "runtime").string(),
-        "XDG_STATE_HOME=" + (folder.path() / "editor-state").string(),
-        "LUMASTRAND_VDEV_MEMORY=", "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+    const std::vector<std::string> editor = preloadedEnvironment(
+        VIRTUAL_DEVICE_LIBRARY, folder.path() / "runtime", folder.path() / "editor-state");
     const std::string slot = "0123456789ABCDEF0123456789";
     ASSERT_EQ(runChild({MEMORY_CLIENT, "write", "9", slot, "17"}, editor).exitCode, 0);
 

@@ -126,9 +126,7 @@ protected:
 ChildResult readFromEditor(const fs::path& folder) {
     return runChild(
         {MEMORY_CLIENT, "read", "0"},
-        {"LD_PRELOAD=" VIRTUAL_DEVICE_LIBRARY, "XDG_RUNTIME_DIR=" + (folder / "runtime").string(),
-         "XDG_STATE_HOME=" + (folder / "editor-state").string(),
-         "LUMASTRAND_VDEV_MEMORY=", "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"},
+        preloadedEnvironment(VIRTUAL_DEVICE_LIBRARY, folder / "runtime", folder / "editor-state"),
         std::chrono::seconds(5));
 }
 
