@@ -23,6 +23,27 @@ std::error_code lastError() {
     return portableError(GetLastError());
 }
 
+bool allocationUnsupported(DWORD code) {
+    return code == ERROR_CALL_NOT_IMPLEMENTED || code == ERROR_NOT_SUPPORTED ||
+           code == ERROR_INVALID_PARAMETER;
+}
+
+// Sets the file's allocation; where the system does not take that (Wine does not), extends the
+// file to the size instead, which takes the space all the same. Publishing sets its true end.
+bool reserveSpace(HANDLE file, size_t size) {
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = LONGLONG(size);
+    if (SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation))
+        return true;
+    if (!allocationUnsupported(GetLastError()))
+        return false;
+    LARGE_INTEGER end{};
+    end.QuadPart = LONGLONG(size);
+    const LARGE_INTEGER start{};
+    return SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file) &&
+           SetFilePointerEx(file, start, nullptr, FILE_BEGIN);
+}
+
 class WindowsReservedFile : public ReservedFile {
 public:
     WindowsReservedFile(std::string path, fs::path target, fs::path temp, HANDLE file)
@@ -95,9 +116,7 @@ std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
             continue;
         if (file == INVALID_HANDLE_VALUE)
             break;
-        FILE_ALLOCATION_INFO allocation{};
-        allocation.AllocationSize.QuadPart = LONGLONG(size);
-        if (!SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation)) {
+        if (!reserveSpace(file, size)) {
             error = lastError();
             CloseHandle(file);
             DeleteFileW(temp.c_str());
