@@ -135,7 +135,8 @@ TEST(ToolOnWindows, NonAsciiNameReadsBackFromTheConsoleAsWritten) {
     // An ANSI code page that has none of these letters.
     SetConsoleOutputCP(437);
 
-    EXPECT_EQ(runTool(std::wstring(L"upload ") + NON_ASCII_NAME, console, console), 2u);
+    // A file that cannot be read: the message names it.
+    EXPECT_EQ(runTool(std::wstring(L"upload ") + NON_ASCII_NAME, console, console), 5u);
 
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(console, &info)) {
