@@ -15,20 +15,20 @@ std::string didYouMean(std::string_view word, const std::vector<std::string_view
 
 std::vector<std::string_view> commandNames() {
     std::vector<std::string_view> names;
-    for (const CommandSpec& command : commandTable())
+    for (const CommandRow& command : commandTable())
         names.push_back(command.name);
     return names;
 }
 
-const OptionSpec* findLongOption(std::string_view name) {
-    for (const OptionSpec& option : optionTable())
+const OptionRow* findLongOption(std::string_view name) {
+    for (const OptionRow& option : optionTable())
         if (option.longName == name)
             return &option;
     return nullptr;
 }
 
-const OptionSpec* findShortOption(char name) {
-    for (const OptionSpec& option : optionTable())
+const OptionRow* findShortOption(char name) {
+    for (const OptionRow& option : optionTable())
         if (option.shortName != 0 && option.shortName == name)
             return &option;
     return nullptr;
@@ -36,7 +36,7 @@ const OptionSpec* findShortOption(char name) {
 
 std::string unknownLongOption(std::string_view name) {
     std::vector<std::string_view> names;
-    for (const OptionSpec& option : optionTable())
+    for (const OptionRow& option : optionTable())
         names.push_back(option.longName);
     const std::optional<std::string> closest = closestName(name, names);
     return "unknown option '--" + std::string(name) + "'" +
@@ -46,7 +46,7 @@ std::string unknownLongOption(std::string_view name) {
 // "list, status and slot"
 std::string commandsTaking(Option option) {
     std::vector<std::string_view> names;
-    for (const CommandSpec& command : commandTable())
+    for (const CommandRow& command : commandTable())
         if (takesOption(command, option))
             names.push_back(command.name);
     std::string text;
@@ -61,11 +61,11 @@ std::string commandsTaking(Option option) {
 std::string checkCommand(const Invocation& invocation) {
     if (invocation.command.empty())
         return "no command given";
-    const CommandSpec* command = findCommand(invocation.command);
+    const CommandRow* command = findCommand(invocation.command);
     if (!command)
         return "unknown command '" + invocation.command + "'" +
                didYouMean(invocation.command, commandNames());
-    for (const OptionSpec& option : optionTable())
+    for (const OptionRow& option : optionTable())
         if (invocation.given.has(option.id) && !takesOption(*command, option.id))
             return invocation.command + ": --" + std::string(option.longName) + " goes with " +
                    commandsTaking(option.id) + " only";
@@ -115,7 +115,7 @@ private:
     void longOption(std::string_view text) {
         const size_t equals = text.find('=');
         const std::string_view name = text.substr(0, equals);
-        const OptionSpec* option = findLongOption(name);
+        const OptionRow* option = findLongOption(name);
         if (!option) {
             parsed.error = unknownLongOption(name);
             return;
@@ -136,7 +136,7 @@ private:
     // "-qv" is "-q -v"; an option with a value takes the rest of the word or the next one.
     void shortOptions(std::string_view letters) {
         for (size_t at = 0; at < letters.size(); ++at) {
-            const OptionSpec* option = findShortOption(letters[at]);
+            const OptionRow* option = findShortOption(letters[at]);
             if (!option) {
                 parsed.error = "unknown option '-" + std::string(1, letters[at]) + "'";
                 return;
@@ -156,7 +156,7 @@ private:
         return arguments[next++];
     }
 
-    void storeValue(const OptionSpec& option, const std::optional<std::string>& value) {
+    void storeValue(const OptionRow& option, const std::optional<std::string>& value) {
         if (!value || value->empty())
             parsed.error = "--" + std::string(option.longName) + " needs a value: --" +
                            std::string(option.longName) + " " + std::string(option.valueName);
@@ -164,7 +164,7 @@ private:
             store(option, *value);
     }
 
-    void store(const OptionSpec& option, const std::string& value) {
+    void store(const OptionRow& option, const std::string& value) {
         option.store(parsed.invocation, value);
         parsed.invocation.given.add(option.id);
     }

@@ -22,9 +22,9 @@ std::string completionFor(Completion completion) {
     return ":";
 }
 
-std::string optionWords(const CommandSpec* command) {
+std::string optionWords(const CommandRow* command) {
     std::string words;
-    for (const OptionSpec& option : optionTable())
+    for (const OptionRow& option : optionTable())
         if (!command || takesOption(*command, option.id))
             words += (words.empty() ? "--" : " --") + std::string(option.longName);
     return words;
@@ -32,7 +32,7 @@ std::string optionWords(const CommandSpec* command) {
 
 std::string optionsWithValues() {
     std::string names;
-    for (const OptionSpec& option : optionTable())
+    for (const OptionRow& option : optionTable())
         if (!option.valueName.empty())
             names += (names.empty() ? "--" : " | --") + std::string(option.longName);
     return names;
@@ -46,7 +46,7 @@ std::string bashCompletionScript() {
                          "    local cur prev words cword\n"
                          "    _init_completion || return\n\n"
                          "    case $prev in\n";
-    for (const OptionSpec& option : optionTable())
+    for (const OptionRow& option : optionTable())
         if (!option.valueName.empty())
             script += "        --" + std::string(option.longName) + ")\n            " +
                       completionFor(option.valueCompletion) +
@@ -72,7 +72,7 @@ std::string bashCompletionScript() {
               "    done\n\n"
               "    if [[ $cur == -* ]]; then\n"
               "        case $command in\n";
-    for (const CommandSpec& command : commandTable())
+    for (const CommandRow& command : commandTable())
         script += "            " + std::string(command.name) + ") COMPREPLY=($(compgen -W '" +
                   optionWords(&command) + "' -- \"$cur\")) ;;\n";
     script += "            *) COMPREPLY=($(compgen -W '" + optionWords(nullptr) +
@@ -84,10 +84,10 @@ std::string bashCompletionScript() {
               "        '')\n"
               "            COMPREPLY=($(compgen -W '";
     std::string names;
-    for (const CommandSpec& command : commandTable())
+    for (const CommandRow& command : commandTable())
         names += (names.empty() ? "" : " ") + std::string(command.name);
     script += names + "' -- \"$cur\"))\n            ;;\n";
-    for (const CommandSpec& command : commandTable())
+    for (const CommandRow& command : commandTable())
         if (command.completion != Completion::none)
             script += "        " + std::string(command.name) + ")\n            " +
                       completionFor(command.completion) + "\n            ;;\n";

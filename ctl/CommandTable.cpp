@@ -9,7 +9,7 @@ namespace {
 using enum Option;
 
 // clang-format off
-constexpr CommandSpec COMMANDS[] = {
+constexpr CommandRow COMMANDS[] = {
     {"list", "", 0, 0, "", {json}, listCommand,
      "every light found, its path and whether it opens", Completion::none},
     {"status", "", 0, 0, "", {device, json, wait}, statusCommand,
@@ -41,16 +41,16 @@ constexpr CommandSpec COMMANDS[] = {
 
 } // namespace
 
-std::span<const CommandSpec> commandTable() {
+std::span<const CommandRow> commandTable() {
     return COMMANDS;
 }
 
-const CommandSpec* findCommand(std::string_view name) {
+const CommandRow* findCommand(std::string_view name) {
     const auto found = std::find_if(std::begin(COMMANDS), std::end(COMMANDS),
-                                    [&](const CommandSpec& spec) { return spec.name == name; });
+                                    [&](const CommandRow& row) { return row.name == name; });
     return found == std::end(COMMANDS) ? nullptr : &*found;
 }
 
-bool takesOption(const CommandSpec& command, Option option) {
+bool takesOption(const CommandRow& command, Option option) {
     return COMMON_OPTIONS.has(option) || command.options.has(option);
 }

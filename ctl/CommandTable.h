@@ -13,7 +13,7 @@ using CommandFunction = int (*)(const Invocation& invocation, Console& console);
 
 // One row for each command: parsing, dispatch, --help and the bash completion all come from
 // the table in CommandTable.cpp, so a new command is a function and a row.
-struct CommandSpec {
+struct CommandRow {
     std::string_view name;
     std::string_view operands; // as --help shows them: "FILE", "COLOUR..."
     size_t minOperands;
@@ -27,8 +27,8 @@ struct CommandSpec {
 
 inline constexpr size_t ANY_NUMBER = size_t(-1);
 
-std::span<const CommandSpec> commandTable();
+std::span<const CommandRow> commandTable();
 // Nothing for a name that is no command.
-const CommandSpec* findCommand(std::string_view name);
+const CommandRow* findCommand(std::string_view name);
 // Whether `command` takes `option`, common options included.
-bool takesOption(const CommandSpec& command, Option option);
+bool takesOption(const CommandRow& command, Option option);

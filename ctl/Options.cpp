@@ -17,7 +17,7 @@ int waitSecondsOf(const std::string& text) {
 }
 
 // clang-format off
-constexpr OptionSpec OPTIONS[] = {
+constexpr OptionRow OPTIONS[] = {
     {Option::device, "device", 0, "PATH", "the light at PATH that list prints, or all",
      [](Invocation& i, const std::string& value) { i.devicePath = value; }, Completion::lightPath},
     {Option::wait, "wait", 0, "SECONDS", "wait at most SECONDS (30) for a light in use",
@@ -55,11 +55,11 @@ constexpr OptionSpec OPTIONS[] = {
 
 } // namespace
 
-std::span<const OptionSpec> optionTable() {
+std::span<const OptionRow> optionTable() {
     return OPTIONS;
 }
 
-const OptionSpec& optionSpec(Option option) {
+const OptionRow& optionRow(Option option) {
     return *std::find_if(std::begin(OPTIONS), std::end(OPTIONS),
-                         [&](const OptionSpec& spec) { return spec.id == option; });
+                         [&](const OptionRow& row) { return row.id == option; });
 }

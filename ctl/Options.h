@@ -47,7 +47,7 @@ private:
 // What bash offers after an option or for a command's operands.
 enum class Completion { none, lightPath, sequenceFile, colour, slotNumber };
 
-struct OptionSpec {
+struct OptionRow {
     Option id;
     std::string_view longName;  // without the two dashes
     char shortName;             // 0 when it has none
@@ -57,8 +57,8 @@ struct OptionSpec {
     Completion valueCompletion = Completion::none;
 };
 
-std::span<const OptionSpec> optionTable();
-const OptionSpec& optionSpec(Option option);
+std::span<const OptionRow> optionTable();
+const OptionRow& optionRow(Option option);
 
 // The options that every command takes, besides those of its row.
 inline constexpr OptionSet COMMON_OPTIONS{Option::help, Option::version, Option::quiet,

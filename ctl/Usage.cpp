@@ -31,7 +31,7 @@ void appendRows(std::string& text, const std::vector<Row>& rows) {
 // "(list, status, slot)", or "(every command but list)" when that is shorter.
 std::string commandsTaking(Option option) {
     std::string taking, others;
-    for (const CommandSpec& command : commandTable()) {
+    for (const CommandRow& command : commandTable()) {
         std::string& names = command.options.has(option) ? taking : others;
         names += (names.empty() ? "" : ", ") + std::string(command.name);
     }
@@ -40,7 +40,7 @@ std::string commandsTaking(Option option) {
 
 std::vector<Row> commandRows() {
     std::vector<Row> rows;
-    for (const CommandSpec& command : commandTable())
+    for (const CommandRow& command : commandTable())
         rows.push_back({std::string(command.name) +
                             (command.operands.empty() ? "" : " " + std::string(command.operands)),
                         std::string(command.help)});
@@ -49,7 +49,7 @@ std::vector<Row> commandRows() {
 
 std::vector<Row> optionRows() {
     std::vector<Row> rows;
-    for (const OptionSpec& option : optionTable()) {
+    for (const OptionRow& option : optionTable()) {
         std::string left = option.shortName ? std::string("-") + option.shortName + ", " : "    ";
         left += "--" + std::string(option.longName);
         if (!option.valueName.empty())

@@ -65,14 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CtlUsage, ListsEveryCommandOptionAndExitStatus) {
     const std::string text = usageText();
-    for (const CommandSpec& command : commandTable())
+    for (const CommandRow& command : commandTable())
         EXPECT_NE(text.find("\n  " + std::string(command.name)), std::string::npos) << command.name;
     EXPECT_NE(text.find("  -V, --version"), std::string::npos) << text;
     EXPECT_NE(text.find("--json          print one JSON object (list, status, slot, check)\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("the light at PATH that list prints, or all (all but list, backups, render, check)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "the light at PATH that list prints, or all (all but list, backups, render, check)\n"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("  7  the show flashes too fast\n"), std::string::npos) << text;
 }
