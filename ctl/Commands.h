@@ -52,6 +52,10 @@ std::string fileLabel(const std::string& name, bool output);
 int takeLight(LumaStrand& light, std::optional<LightHold>& hold, const Invocation& invocation,
               Console& console);
 
+// openLight, then takeLight: the light the invocation names, held for the whole command.
+int openAndHoldLight(LumaStrand& light, std::optional<LightHold>& hold,
+                     const Invocation& invocation, Console& console);
+
 // With --device all: runs `single` for every light listed, one after another as if --device
 // named it, and prints a line "PATH: done" or "PATH: <what went wrong>" for each. The status is
 // EXIT_DONE when every light succeeded, else that of the first light that failed.

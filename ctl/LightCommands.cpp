@@ -23,10 +23,8 @@ std::string errorText(int systemError) {
 int simpleCommand(const Invocation& invocation, Console& console, const char* what,
                   const std::function<int(LumaStrand&)>& send) {
     LumaStrand light;
-    if (const int status = openLight(light, invocation, console))
-        return status;
     std::optional<LightHold> hold;
-    if (const int status = takeLight(light, hold, invocation, console))
+    if (const int status = openAndHoldLight(light, hold, invocation, console))
         return status;
     const int reply = send(light);
     if (reply < 0)
@@ -103,6 +101,13 @@ int takeLight(LumaStrand& light, std::optional<LightHold>& hold, const Invocatio
         return EXIT_DONE;
     hold.reset();
     return report(console, EXIT_BUSY, "the light is busy: another program is using it");
+}
+
+int openAndHoldLight(LumaStrand& light, std::optional<LightHold>& hold,
+                     const Invocation& invocation, Console& console) {
+    if (const int status = openLight(light, invocation, console))
+        return status;
+    return takeLight(light, hold, invocation, console);
 }
 
 bool namesEveryLight(const Invocation& invocation) {
@@ -230,10 +235,8 @@ int writeSlotCommand(const Invocation& invocation, Console& console, unsigned sl
         return EXIT_USAGE;
     }
     LumaStrand light;
-    if (const int status = openLight(light, invocation, console))
-        return status;
     std::optional<LightHold> hold;
-    if (const int status = takeLight(light, hold, invocation, console))
+    if (const int status = openAndHoldLight(light, hold, invocation, console))
         return status;
     const int reply = light.writeSlot(uint8_t(slot), slotRecordOf(table, slot));
     if (reply <= 0)
@@ -250,10 +253,8 @@ int slotCommand(const Invocation& invocation, Console& console) {
     if (invocation.operands.size() == 2)
         return writeSlotCommand(invocation, console, slot);
     LumaStrand light;
-    if (const int status = openLight(light, invocation, console))
-        return status;
     std::optional<LightHold> hold;
-    if (const int status = takeLight(light, hold, invocation, console))
+    if (const int status = openAndHoldLight(light, hold, invocation, console))
         return status;
     SlotData record{};
     const int reply = light.readSlot(uint8_t(slot), record);

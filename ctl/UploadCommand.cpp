@@ -93,10 +93,8 @@ std::string partialUpload(unsigned written, const std::string& label) {
 int uploadTable(const SequenceTable& table, const std::string& label, const Invocation& invocation,
                 Console& console) {
     LumaStrand light;
-    if (const int status = openLight(light, invocation, console))
-        return status;
     std::optional<LightHold> hold;
-    if (const int status = takeLight(light, hold, invocation, console))
+    if (const int status = openAndHoldLight(light, hold, invocation, console))
         return status;
 
     HeldInterrupts interrupts;
