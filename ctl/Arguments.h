@@ -22,6 +22,7 @@ struct Invocation {
     bool play = false;
     bool noBackup = false;
     bool noVerify = false;
+    bool latest = false;
     bool help = false;
     bool version = false;
     // How long to wait for a light that another program is using; -1 when --wait was no number.

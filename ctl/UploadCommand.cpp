@@ -29,6 +29,19 @@ std::string newestBackupBytes(const fs::path& folder) {
     return newest.error.empty() ? newest.bytes : std::string();
 }
 
+// The backup's file under the next number of the folder, made sure of before the light is read.
+std::unique_ptr<ReservedFile> reserveBackup(const fs::path& folder, const std::string& lightPath,
+                                            std::string& path, std::error_code& error) {
+    path = utf8Of(
+        folder / backupName(nextBackupNumber(folder), std::chrono::system_clock::now(), lightPath));
+    return reserveFile(path, largestSequenceFileSize(), error);
+}
+
+std::string cannotWriteBackup(const std::string& path, const std::error_code& error) {
+    return "the backup " + path + " cannot be written: " + error.message() +
+           "; --no-backup uploads without one";
+}
+
 // Keeps what the light holds before anything is written into it. The backup's file is made
 // first, so that a backup that cannot be written fails before the light is read.
 int backUpLight(LumaStrand& light, Console& console, HeldInterrupts& interrupts) {
@@ -38,23 +51,18 @@ int backUpLight(LumaStrand& light, Console& console, HeldInterrupts& interrupts)
                       "no folder for backups (HOME is not set); --no-backup uploads without one");
     std::error_code error;
     fs::create_directories(folder, error);
-    // Two uploads within one millisecond get names a millisecond apart, still in time order.
-    auto time = std::chrono::system_clock::now();
-    fs::path file;
-    while (fs::exists(file = folder / backupName(time, light.path()), error))
-        time += std::chrono::milliseconds(1);
-    const std::string path = utf8Of(file);
+    std::string path;
     std::unique_ptr<ReservedFile> reserved;
     if (!error)
-        reserved = reserveFile(path, largestSequenceFileSize(), error);
+        reserved = reserveBackup(folder, light.path(), path, error);
     if (!reserved)
         return report(console, EXIT_FILE_ERROR,
-                      "the backup " + path + " cannot be written: " + error.message() +
-                          "; --no-backup uploads without one");
+                      cannotWriteBackup(path.empty() ? utf8Of(folder) : path, error));
 
     SequenceTable held;
+    int heldCount = 0;
     const TransferResult result =
-        downloadSequence(light, held, nullptr, [&] { return interrupts.arrived() > 0; });
+        downloadAnyCount(light, held, heldCount, [&] { return interrupts.arrived() > 0; });
     if (result.failedStep == TransferStep::interrupted)
         return EXIT_DONE; // the caller ends by the signal before writing anything
     if (!result.ok())
@@ -63,9 +71,21 @@ int backUpLight(LumaStrand& light, Console& console, HeldInterrupts& interrupts)
     // A light uploaded again and again with the same file keeps its older backups.
     if (text == newestBackupBytes(folder))
         return EXIT_DONE;
-    if (const std::error_code published = reserved->publish(text, false))
-        return report(console, EXIT_FILE_ERROR,
-                      "the backup " + path + " cannot be written: " + published.message());
+    // Another light's upload may take the number meanwhile: the name is never replaced, so the
+    // backup takes the next free number.
+    std::error_code published = reserved->publish(text, false);
+    for (int attempt = 0; published == std::errc::file_exists && attempt < 100; ++attempt) {
+        reserved = reserveBackup(folder, light.path(), path, published);
+        if (reserved)
+            published = reserved->publish(text, false);
+    }
+    if (published)
+        return report(console, EXIT_FILE_ERROR, cannotWriteBackup(path, published));
+    if (heldCount != held.getActiveSlots())
+        report(console, EXIT_DONE,
+               "the light held an active slot count of " + std::to_string(heldCount) +
+                   "; the backup " + path + " keeps its slots with a count of " +
+                   std::to_string(held.getActiveSlots()));
     pruneBackups(folder);
     return EXIT_DONE;
 }

@@ -198,8 +198,16 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, Durabi
     // Only a regular file is replaced: never a folder, a device or a pipe. One the user may not
     // write is refused, as writing it directly would be, and so is another user's file in a
     // shared folder like /tmp.
-    if (!S_ISREG(old.st_mode) || !mayUseInSharedFolder(folder, old) ||
-        ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
+    // Each refusal leaves its reason in errno for the caller's message.
+    if (!S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    if (!mayUseInSharedFolder(folder, old)) {
+        errno = EACCES;
+        return false;
+    }
+    if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
         return false;
     if (old.st_nlink > 1 || ::faccessat(folder, ".", W_OK, AT_EACCESS) != 0)
         return overwriteInPlace(folder, name, old, bytes, durability);

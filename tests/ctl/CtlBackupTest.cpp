@@ -37,7 +37,8 @@ TEST_F(CtlBackup, KeepsWhatTheLightHeldAndRestoresItByteForByte) {
     const std::vector<fs::path> backups = listBackups(backupsFolder());
     ASSERT_EQ(backups.size(), 2u);
     EXPECT_EQ(readBytes(backups[0]), before) << "the newest is what the light held";
-    EXPECT_EQ(backups[0].filename().string().substr(20), "-vdev_0.lsSeq");
+    EXPECT_EQ(backups[0].filename().string().substr(0, 7), "000002-");
+    EXPECT_EQ(backups[0].filename().string().substr(27), "-vdev_0.lsSeq");
 
     ASSERT_EQ(run({"upload", backups[0].string()}).status, 0);
     EXPECT_EQ(lightText(), before);
@@ -67,6 +68,75 @@ TEST_F(CtlBackup, KeepsTheNewestTwentyAndNoneEqualToTheNewest) {
 
     EXPECT_EQ(run({"upload", "--no-backup", sequenceFile(30)}).status, 0);
     EXPECT_EQ(listBackups(backupsFolder()).size(), 20u);
+}
+
+// Backups are ordered by their numbers, not by the clock in their names; a name the tool does
+// not make is no backup, and one from before numbers is older than any numbered one.
+TEST_F(CtlBackup, TheNewestIsTheLastMadeWhateverTheClockSaid) {
+    fs::create_directories(backupsFolder());
+    const fs::path future = backupsFolder() / "29991231T235959.999Z-vdev_0.lsSeq";
+    const fs::path stray = backupsFolder() / "zz-notes.lsSeq";
+    writeBytes(future, readBytes(sequenceFile(40)));
+    writeBytes(stray, readBytes(sequenceFile(41)));
+    writeBytes(backupsFolder() / ".000009-20261217T140503.123Z-vdev_0.lsSeq.part-1-0", "");
+
+    ASSERT_EQ(run({"upload", sequenceFile(1)}).status, 0);
+    const std::string before = lightText();
+    ASSERT_EQ(run({"upload", sequenceFile(2)}).status, 0);
+    std::vector<fs::path> backups = listBackups(backupsFolder());
+    ASSERT_EQ(backups.size(), 3u);
+    EXPECT_EQ(readBytes(backups[0]), before);
+    EXPECT_EQ(backups[2], future);
+
+    const Run latest = run({"backups", "--latest"});
+    EXPECT_EQ(latest.status, 0);
+    EXPECT_EQ(latest.out, backups[0].string() + "\n");
+    EXPECT_EQ(run({"backups"}).out.find("zz-notes"), std::string::npos);
+
+    for (int number = 3; number < 25; ++number)
+        ASSERT_EQ(run({"upload", "--no-verify", sequenceFile(number)}).status, 0);
+    backups = listBackups(backupsFolder());
+    EXPECT_EQ(backups.size(), 20u);
+    EXPECT_FALSE(fs::exists(future)) << "pruned as the oldest";
+    EXPECT_TRUE(fs::exists(stray)) << "not the tool's to remove";
+}
+
+TEST_F(CtlBackup, NoBackupsIsSaidAndLatestFails) {
+    const Run listed = run({"backups"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "");
+    EXPECT_EQ(listed.err, "lumastrandctl: no backups yet\n");
+    const Run latest = run({"backups", "--latest"});
+    EXPECT_EQ(latest.status, 5);
+    EXPECT_EQ(latest.out, "");
+    EXPECT_EQ(latest.err, "lumastrandctl: no backups yet\n");
+}
+
+// The light's slots are kept whatever its count, so that the upload can go ahead and undo it.
+TEST_F(CtlBackup, ACountOutOfRangeIsKeptInRange) {
+    struct Case {
+        uint8_t held;
+        int kept;
+    };
+    for (const Case c : {Case{0, 1}, Case{77, 76}, Case{255, 76}}) {
+        SCOPED_TRACE(int(c.held));
+        SequenceTable held = distinctSlotsTable(76);
+        held.setColor(0, 0, uint8_t(c.held % 16), uint8_t(c.held / 16), 0);
+        for (unsigned slot = 0; slot < SLOT_COUNT; ++slot)
+            vdev::virtualDevice().setSlot(slot, slotRecordOf(held, slot));
+        vdev::virtualDevice().setSlotCount(c.held);
+        const Run result = run({"upload", sequenceFile(c.held)});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const fs::path newest = listBackups(backupsFolder()).front();
+        EXPECT_EQ(
+            result.toolLines(),
+            std::vector<std::string>{"lumastrandctl: the light held an active slot count of " +
+                                     std::to_string(c.held) + "; the backup " + newest.string() +
+                                     " keeps its slots with a count of " + std::to_string(c.kept)});
+        SequenceTable expected = held;
+        expected.setActiveSlots(c.kept);
+        EXPECT_EQ(readBytes(newest), formatSequence(expected));
+    }
 }
 
 // The backup's folder is checked before the light is read or written.
