@@ -149,6 +149,22 @@ TEST_F(CtlBackup, ABackupThatCannotBeWrittenFailsBeforeTheLightChanges) {
     EXPECT_TRUE(sent().empty());
 }
 
+#ifndef _WIN32
+// The folder's own reason, not that of a later step that could not work without it.
+TEST_F(CtlBackup, AStateFolderThatCannotBeMadeGivesItsReason) {
+    writeBytes(folder / "plain", "a file where a folder belongs");
+    setenv("XDG_STATE_HOME", (folder / "plain" / "state").c_str(), 1);
+    const Run result = run({"upload", sequenceFile(1)});
+    EXPECT_EQ(result.status, 5);
+    EXPECT_EQ(result.toolLines(),
+              std::vector<std::string>{"lumastrandctl: the backup " +
+                                       (folder / "plain/state/lumastrand/backups").string() +
+                                       " cannot be written: Not a directory; --no-backup uploads "
+                                       "without one"});
+    EXPECT_TRUE(sent().empty());
+}
+#endif
+
 TEST_F(CtlTest, AReadBackThatDiffersFailsAndLeavesTheLightStopped) {
     const SequenceTable held = distinctSlotsTable(5);
     vdev::virtualDevice().setSlot(17, slotRecordOf(held, 17));

@@ -17,7 +17,6 @@ struct FailureCase {
     int status;
     std::string line; // the tool's one line, after "lumastrandctl: "
     size_t reportsSent;
-    bool usageFollows = false;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -156,34 +155,34 @@ const FailureCase failureCases[] = {
 #endif
     {"downloadIntoAFolder", {"download", "--force", "{dir}/"}, nullptr, 5, "{dir}/: is a folder", 0},
     // was: wrote ./.lsSeq
-    {"downloadToAnEmptyName", {"download", ""}, nullptr, 2, "download: the file name is empty", 0,
-     true},
-    {"uploadFromAnEmptyName", {"upload", ""}, nullptr, 2, "upload: the file name is empty", 0,
-     true},
+    {"downloadToAnEmptyName", {"download", ""}, nullptr, 2, "download: the file name is empty", 0},
+    {"uploadFromAnEmptyName", {"upload", ""}, nullptr, 2, "upload: the file name is empty", 0},
     {"statusCountAbove76", {"status"}, countOf200, 1,
      "the light answered an active slot count of 200, outside 1..76", 1},
     {"statusCountOf0", {"status", "--json"}, countOf0, 1,
      "the light answered an active slot count of 0, outside 1..76", 1},
     {"waitNotANumber", {"play", "--wait", "soon"}, nullptr, 2,
-     "--wait: 'soon' is not a number of seconds (0 to 86400)", 0, true},
+     "--wait: 'soon' is not a number of seconds (0 to 86400)", 0},
     {"waitNegative", {"play", "--wait=-1"}, nullptr, 2,
-     "--wait: '-1' is not a number of seconds (0 to 86400)", 0, true},
+     "--wait: '-1' is not a number of seconds (0 to 86400)", 0},
+    {"allForDownload", {"download", "--device", "all", "-"}, nullptr, 2,
+     "download: --device all goes with upload, play, stop and show only", 0},
     {"allForStatus", {"status", "--device", "all"}, nullptr, 2,
      "status: --device all goes with upload, play, stop and show only", 0},
     // was: the whole usage after every usage error
-    {"unknownCommand", {"blink"}, nullptr, 2, "unknown command 'blink'", 0, true},
+    {"unknownCommand", {"blink"}, nullptr, 2, "unknown command 'blink'", 0},
     {"mistypedCommand", {"dowload", "-"}, nullptr, 2,
-     "unknown command 'dowload'; did you mean 'download'?", 0, true},
-    {"noCommand", {"--quiet"}, nullptr, 2, "no command given", 0, true},
-    {"unknownOption", {"play", "--loud"}, nullptr, 2, "unknown option '--loud'", 0, true},
-    {"missingFileName", {"upload"}, nullptr, 2, "upload: missing file name", 0, true},
-    {"extraArgument", {"play", "now"}, nullptr, 2, "play: unexpected argument 'now'", 0, true},
+     "unknown command 'dowload'; did you mean 'download'?", 0},
+    {"noCommand", {"--quiet"}, nullptr, 2, "no command given", 0},
+    {"unknownOption", {"play", "--loud"}, nullptr, 2, "unknown option '--loud'", 0},
+    {"missingFileName", {"upload"}, nullptr, 2, "upload: missing file name", 0},
+    {"extraArgument", {"play", "now"}, nullptr, 2, "play: unexpected argument 'now'", 0},
     {"jsonWhereNoneIsPrinted", {"--json", "play"}, nullptr, 2,
-     "play: --json goes with list, status, slot and check only", 0, true},
+     "play: --json goes with list, status, slot and check only", 0},
     {"forceWhereNothingIsWritten", {"upload", "--force", "x"}, nullptr, 2,
-     "upload: --force goes with download and render only", 0, true},
+     "upload: --force goes with download and render only", 0},
     {"deviceWithoutPath", {"play", "--device"}, nullptr, 2,
-     "--device needs a value: --device PATH", 0, true},
+     "--device needs a value: --device PATH", 0},
     {"badColour", {"show", "GGG"}, nullptr, 2,
      "show: 'GGG' is not a colour (RGB hex digits, #RRGGBB or off)", 0},
     {"shortRgb24", {"show", "#FFF"}, nullptr, 2,
@@ -191,9 +190,9 @@ const FailureCase failureCases[] = {
     {"threeColours", {"show", "F00", "0F0", "00F"}, nullptr, 2,
      "show: give one colour for all 8 LEDs or 8 colours, not 3", 0},
     {"slot76", {"slot", "76"}, nullptr, 2, "slot: '76' is not a slot number (0..75)", 0},
-    {"slotNegative", {"slot", "-1"}, nullptr, 2, "unknown option '-1'", 0, true},
+    {"slotNegative", {"slot", "-1"}, nullptr, 2, "unknown option '-1'", 0},
     {"slotLineForAnotherSlot", {"slot", "3", "slot 04 0 4 - 000000000000000000000000"}, nullptr,
-     2, "slot: slot number 04 where slot 03 belongs", 0, true},
+     2, "slot: slot number 04 where slot 03 belongs", 0},
 };
 // clang-format on
 
@@ -232,7 +231,8 @@ TEST_P(ToolFailure, SaysWhatInOneLineAndExitsWithItsStatus) {
     ASSERT_FALSE(result.toolLines().empty()) << result.err;
     EXPECT_EQ(result.toolLines().front(), "lumastrandctl: " + inFolder(c.line, dir));
     EXPECT_EQ(result.toolLines().size(), 1u) << result.err;
-    EXPECT_EQ(result.err.find("Try 'lumastrandctl --help'.") != std::string::npos, c.usageFollows)
+    // Every usage error, and only those, ends with where to read the usage.
+    EXPECT_EQ(result.err.find("Try 'lumastrandctl --help'.") != std::string::npos, c.status == 2)
         << result.err;
     // Only the tool's own lines: the transport's ("err 19: No such device") come with --verbose.
     std::istringstream errLines(result.err);

@@ -30,6 +30,34 @@ TEST(CtlArguments, OptionsStandAnywhere) {
     EXPECT_FALSE(sound.invocation.json);
 }
 
+// --wait reads seconds as flock -w, timeout and sleep do; -1 marks a value refused.
+TEST(CtlArguments, WaitTakesDecimalSecondsUpToADay) {
+    const std::pair<const char*, long long> cases[] = {
+        {"0", 0},
+        {"0.5", 500},
+        {"007", 7000},
+        {"086400", 86400000},
+        {".25", 250},
+        {"1.001", 1001},
+        {"86400.0", 86400000},
+        {"86400.001", -1},
+        {"1.0001", -1},
+        {"1e3", -1},
+        {"+1", -1},
+        {"-1", -1},
+        {" 1", -1},
+        {"1 ", -1},
+        {"1.", -1},
+        {".", -1},
+        {"0x10", -1},
+        {"100000", -1},
+    };
+    for (const auto& [text, milliseconds] : cases)
+        EXPECT_EQ(parseArguments({"play", "--wait", text}).invocation.waitMilliseconds,
+                  milliseconds)
+            << text;
+}
+
 struct UsageErrorCase {
     std::vector<std::string> arguments;
     std::string error;
