@@ -139,6 +139,30 @@ TEST_F(CtlBackup, ACountOutOfRangeIsKeptInRange) {
     }
 }
 
+// A failed upload says what the light holds now and the command that puts its backup back.
+TEST_F(CtlBackup, AFailedUploadSaysHowToRestoreTheBackup) {
+    ASSERT_EQ(run({"upload", sequenceFile(1)}).status, 0);
+    const std::string before = lightText();
+    // The backup's stop, 76 reads and count read, then the upload's stop and slots 0..37.
+    vdev::virtualDevice().setFault(vdev::FaultMode::vanish, 78 + 1 + 38);
+    const std::string file = sequenceFile(2);
+    const Run failed = run({"upload", file});
+    EXPECT_EQ(failed.status, 1);
+    const std::string backup = listBackups(backupsFolder()).front().string();
+    const std::string restore = "lumastrandctl upload --device vdev:0 " + backup;
+    EXPECT_EQ(failed.toolLines(),
+              std::vector<std::string>{"lumastrandctl: upload failed: the light went away during "
+                                       "the write of slot 38; slots 0..37 of " +
+                                       file +
+                                       " written, the rest as before; stopped; active count "
+                                       "unchanged; " +
+                                       restore + " restores what it held"});
+
+    vdev::setDeviceCount(1); // plugged in again, blank
+    ASSERT_EQ(run({"upload", "--device", "vdev:0", backup}).status, 0);
+    EXPECT_EQ(lightText(), before);
+}
+
 // The backup's folder is checked before the light is read or written.
 TEST_F(CtlBackup, ABackupThatCannotBeWrittenFailsBeforeTheLightChanges) {
     fs::create_directories(backupsFolder().parent_path());

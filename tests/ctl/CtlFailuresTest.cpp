@@ -108,7 +108,9 @@ const FailureCase failureCases[] = {
     {"silentLightStatus", {"status"}, silent, 1,
      "no reply to the read of the active slot count", 1},
     {"vanishesDuringUpload", {"upload", "--no-backup", LUMASTRAND_TEST_DATA "/example.lsSeq"},
-     vanishAtSlot38, 1, "upload failed: the light went away during the write of slot 38", 39},
+     vanishAtSlot38, 1, "upload failed: the light went away during the write of slot 38; slots "
+     "0..37 of " LUMASTRAND_TEST_DATA "/example.lsSeq written, the rest as before; stopped; active "
+     "count unchanged", 39},
     {"vanishesDuringBackup", {"upload", LUMASTRAND_TEST_DATA "/example.lsSeq"}, vanishAtSlot38, 1,
      "the backup before the upload failed: the light went away during the read of slot 38", 39},
     {"vanishesDuringDownload", {"download", "{dir}/backup"}, vanishAtSlot38, 1,
