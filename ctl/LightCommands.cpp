@@ -75,12 +75,13 @@ int report(Console& console, int status, const std::string& message) {
     return status;
 }
 
-int outputFailed(Console& console) {
+int outputFailed(Console& console, const std::string& more) {
     std::string reason = console.outFailure ? console.outFailure() : "";
     if (reason.empty() && console.outClosed)
         reason = "standard output was closed";
     return report(console, EXIT_FILE_ERROR,
-                  "standard output: cannot be written" + (reason.empty() ? "" : ": " + reason));
+                  "standard output: cannot be written" + (reason.empty() ? "" : ": " + reason) +
+                      more);
 }
 
 int takeLight(LumaStrand& light, std::optional<LightHold>& hold, const Invocation& invocation,

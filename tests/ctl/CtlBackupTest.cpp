@@ -238,6 +238,18 @@ TEST_F(CtlTest, OutputThatCannotBeWrittenIsAFileError) {
               "lumastrandctl: standard output: cannot be written: No space left on device\n");
 }
 
+// The download stopped the light; the message says so and how to start it.
+TEST_F(CtlTest, ADownloadWhoseOutputFailsSaysTheLightIsLeftStopped) {
+    std::ostream broken(nullptr);
+    std::ostringstream err;
+    Console console{broken, err, false, false, [] { return "No space left on device"; }};
+    EXPECT_EQ(runTool({"download", "-"}, console), 5);
+    EXPECT_EQ(err.str(), "lumastrandctl: standard output: cannot be written: No space left on "
+                         "device; the light is left stopped ('lumastrandctl play --device vdev:0' "
+                         "starts it)\n");
+    EXPECT_FALSE(vdev::virtualDevice().playing());
+}
+
 TEST_F(CtlTest, DownloadToAClosedStandardOutputSendsNothing) {
     std::ostringstream out, err;
     Console console{out, err, false, true, [] { return "standard output was closed"; }};

@@ -6,6 +6,11 @@
 #include <functional>
 #include <sstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 using vdev::FaultMode;
@@ -86,6 +91,22 @@ void binaryFile(const std::string& folder) {
 void existingBackup(const std::string& folder) {
     writeFile(folder + "/backup.lsSeq", "kept");
 }
+#ifndef _WIN32
+// A file that the user may not replace: for root, another user's file in a sticky shared folder
+// such as /tmp, which the kernel keeps even root from writing; for anyone else, a read-only one.
+void notOurs(const std::string& folder) {
+    const std::string shared = folder + "/shared";
+    std::filesystem::create_directory(shared);
+    writeFile(shared + "/theirs.lsSeq", "kept");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown((shared + "/theirs.lsSeq").c_str(), 65533, 65533), 0);
+    } else {
+        ASSERT_EQ(::chmod((shared + "/theirs.lsSeq").c_str(), 0444), 0);
+    }
+}
+#endif
 void existingBackupVanishing(const std::string& folder) {
     existingBackup(folder);
     vanishAtSlot38(folder);
@@ -154,6 +175,11 @@ const FailureCase failureCases[] = {
      "{dir}/backup.lsSeq/x: cannot be written: No such file or directory", 0},
 #else
      "{dir}/backup.lsSeq/x: cannot be written: Not a directory", 0},
+#endif
+#ifndef _WIN32
+    // was: the light stopped and read whole before the file was refused
+    {"forcedDownloadOverAFileItMayNotReplace", {"download", "--force", "{dir}/shared/theirs.lsSeq"},
+     notOurs, 5, "{dir}/shared/theirs.lsSeq: cannot be written: Permission denied", 0},
 #endif
     {"downloadIntoAFolder", {"download", "--force", "{dir}/"}, nullptr, 5, "{dir}/: is a folder", 0},
     // was: wrote ./.lsSeq

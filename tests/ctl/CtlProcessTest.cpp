@@ -253,6 +253,10 @@ TEST_F(CtlProcess, AnInterruptedDownloadWritesNothing) {
     const int status = tool.wait();
     ASSERT_TRUE(WIFSIGNALED(status)) << tool.errorOutput();
     EXPECT_EQ(WTERMSIG(status), SIGHUP);
+    EXPECT_NE(tool.errorOutput().find(
+                  "was not written; the light is left stopped ('lumastrandctl play --device "),
+              std::string::npos)
+        << tool.errorOutput();
     EXPECT_EQ(readBytes(folder / "kept.lsSeq"), "kept");
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(folder))
