@@ -230,7 +230,7 @@ int showCommand(const Invocation& invocation, Console& console) {
 // "slot N LINE" writes one slot from a line of the sequence file, as the file has it for slot N.
 int writeSlotCommand(const Invocation& invocation, Console& console, unsigned slot) {
     SequenceTable table;
-    if (const auto problem = readSlotLineStrictly(invocation.operands[1], slot, table))
+    if (const auto problem = readAnySlotLineStrictly(invocation.operands[1], slot, table))
         return report(console, EXIT_USAGE, "slot: " + problem->what);
     LumaStrand light;
     std::optional<LightHold> hold;

@@ -210,6 +210,11 @@ TEST_F(CtlTest, SlotWritesOneSlotFromALineOfTheFile) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(sent().size(), 1u);
     EXPECT_EQ(run({"slot", "7"}).out, line + "\n");
+
+    // A line printed for one slot copies it into another.
+    const Run copied = run({"slot", "5", run({"slot", "7"}).out.substr(0, line.size())});
+    ASSERT_EQ(copied.status, 0) << copied.err;
+    EXPECT_EQ(run({"slot", "5"}).out, "slot 05 9 3 - 123456789ABCDEF012345678\n");
 }
 
 TEST_F(CtlTest, LenientUploadSaysWhatItReadAsTheEditorDoes) {

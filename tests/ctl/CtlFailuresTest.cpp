@@ -219,8 +219,8 @@ const FailureCase failureCases[] = {
      "show: give one colour for all 8 LEDs or 8 colours, not 3", 0},
     {"slot76", {"slot", "76"}, nullptr, 2, "slot: '76' is not a slot number (0..75)", 0},
     {"slotNegative", {"slot", "-1"}, nullptr, 2, "unknown option '-1'", 0},
-    {"slotLineForAnotherSlot", {"slot", "3", "slot 04 0 4 - 000000000000000000000000"}, nullptr,
-     2, "slot: slot number 04 where slot 03 belongs", 0},
+    {"slotLineOfNoSlot", {"slot", "3", "slot 76 0 4 - 000000000000000000000000"}, nullptr,
+     2, "slot: slot number 76 is no slot (00..75)", 0},
 };
 // clang-format on
 
