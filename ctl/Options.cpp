@@ -65,7 +65,7 @@ constexpr OptionRow OPTIONS[] = {
      [](Invocation& i, const std::string& value) { i.speed = value; }},
     {Option::latest, "latest", 0, "", "only the newest backup's path",
      [](Invocation& i, const std::string&) { i.latest = true; }},
-    {Option::quiet, "quiet", 'q', "", "no progress bar",
+    {Option::quiet, "quiet", 'q', "", "no progress bar, and no notes of what went well",
      [](Invocation& i, const std::string&) { i.quiet = true; }},
     {Option::verbose, "verbose", 'v', "", "also the transport's own messages",
      [](Invocation& i, const std::string&) { i.verbose = true; }},

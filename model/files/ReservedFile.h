@@ -20,7 +20,8 @@ public:
     virtual std::error_code publish(std::string_view bytes, bool replace) = 0;
 };
 
-// Nothing, with the system's reason in `error`, when the temporary file cannot be made or the
+// A `size` of 0 reserves no space, for content whose size is not known yet. Nothing, with the
+// system's reason in `error`, when the temporary file cannot be made or the
 // space cannot be reserved.
 std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
                                           std::error_code& error);

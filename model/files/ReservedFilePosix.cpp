@@ -174,7 +174,8 @@ std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
     // A file without a name vanishes with the process, however it ends.
     if (UniqueFd unnamed(::openat(target->folder.get(), ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0666));
         unnamed) {
-        if (const int reserved = ::posix_fallocate(unnamed.get(), 0, off_t(size)); reserved != 0) {
+        if (const int reserved = size ? ::posix_fallocate(unnamed.get(), 0, off_t(size)) : 0;
+            reserved != 0) {
             error = std::error_code(reserved, std::generic_category());
             return nullptr;
         }
@@ -198,7 +199,8 @@ std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
             continue;
         if (!file)
             break;
-        if (const int reserved = ::posix_fallocate(file.get(), 0, off_t(size)); reserved != 0) {
+        if (const int reserved = size ? ::posix_fallocate(file.get(), 0, off_t(size)) : 0;
+            reserved != 0) {
             ::unlinkat(target->folder.get(), tempName.c_str(), 0);
             error = std::error_code(reserved, std::generic_category());
             return nullptr;

@@ -4,6 +4,7 @@
 #include "Colours.h"
 #include "CommandTable.h"
 #include "Json.h"
+#include "TemporaryFolder.h"
 #include "Usage.h"
 
 #include <gtest/gtest.h>
@@ -109,9 +110,10 @@ TEST(CtlUsage, ListsEveryCommandOptionAndExitStatus) {
 
 #ifdef __linux__
 // The generated script, sourced by bash with stand-ins for bash-completion's helpers, offers
-// what the table says.
+// what the table says. The script goes into a folder of the test's own.
 std::string complete(const std::string& line) {
-    const std::string script = testing::TempDir() + "/lumastrandctl.bash-completion";
+    const TemporaryFolder folder;
+    const std::string script = (folder.path() / "lumastrandctl.bash-completion").string();
     std::ofstream(script) << bashCompletionScript();
     const std::string command =
         "bash -c '_init_completion() { words=($LINE); cword=${#words[@]}; "
