@@ -90,9 +90,10 @@ int downloadCommand(const Invocation& invocation, Console& console) {
     if (!result.ok())
         return transferFailed(console, "download", result);
     // Before the file is written: a show that goes on matters more than a file that failed.
-    if (invocation.play && light.play() <= 0)
-        return report(console, EXIT_LIGHT_FAILED,
-                      "no reply to the play command after the download");
+    if (invocation.play)
+        if (const int reply = light.play(); reply <= 0)
+            return transferFailed(console, "the play after the download",
+                                  {TransferStep::play, 0, reply, 0});
 
     const std::string text = formatSequence(table);
     const std::string stopped = invocation.play ? "" : leftStopped(light);

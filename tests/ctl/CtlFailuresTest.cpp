@@ -41,6 +41,10 @@ void silent(const std::string&) {
 void vanishAtSlot38(const std::string&) {
     vdev::virtualDevice().setFault(FaultMode::vanish, 39);
 }
+// The download's stop, 76 reads and count read go through; the light is gone at the play.
+void vanishAtPlay(const std::string&) {
+    vdev::virtualDevice().setFault(FaultMode::vanish, 78);
+}
 void shortReplies(const std::string&) {
     vdev::virtualDevice().setFault(FaultMode::shortReply, 8);
 }
@@ -139,6 +143,9 @@ const FailureCase failureCases[] = {
     {"vanishesDuringForcedDownload", {"download", "--force", "{dir}/backup.lsSeq"},
      existingBackupVanishing, 1,
      "download failed: the light went away during the read of slot 38", 39},
+    // was: "no reply" for a light that went away
+    {"vanishesAtThePlayAfterTheDownload", {"download", "--play", "-"}, vanishAtPlay, 1,
+     "the play after the download failed: the light went away during the play command", 78},
     {"shortReplyToSlot", {"slot", "3"}, shortReplies, 1,
      "a short reply (8 of 32 bytes) to the read of slot 3", 1},
     {"shortRepliesToDownload", {"download", "-"}, shortReplies, 1,
