@@ -8,19 +8,26 @@ namespace {
 
 const char* const TAHOMA = "Tahoma";
 
-// fonts-wine installs its Tahoma outside fontconfig's folders.
+// Windows has Tahoma among its own fonts and is asked for it by name. Elsewhere fonts-wine
+// installs it outside fontconfig's folders.
+#ifndef Q_OS_WIN
 const char* const WINE_TAHOMA_FILES[] = {"/usr/share/wine/fonts/tahoma.ttf",
                                          "/usr/share/wine/fonts/tahomabd.ttf"};
+#endif
 
 bool ensureTahoma() {
     static const bool available = [] {
         if (QFontDatabase::families().contains(TAHOMA, Qt::CaseInsensitive))
             return true;
+#ifdef Q_OS_WIN
+        return false;
+#else
         bool added = false;
         for (const char* path : WINE_TAHOMA_FILES)
             if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
                 added = true;
         return added && QFontDatabase::families().contains(TAHOMA, Qt::CaseInsensitive);
+#endif
     }();
     return available;
 }

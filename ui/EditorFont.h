@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-// The windows' face: Tahoma when the system or the wine font folder has it, else
+// The windows' face: Tahoma when the system has it (or, off Windows, the wine font folder), else
 // fallbackEditorFont. Needs a QGuiApplication; registers the wine files once.
 QFont editorFont(int pixelHeight = 11, bool bold = false);
 
