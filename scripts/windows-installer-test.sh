@@ -57,6 +57,9 @@ older_setup=$work/older-setup.exe
 
 "$wine" wineboot --init >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
+# Tahoma, which every supported Windows has in its fonts folder; Wine brings none of its own there.
+cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
+    "$WINEPREFIX/drive_c/windows/Fonts/"
 user=$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -n 1)
 installed="$WINEPREFIX/drive_c/Program Files/LumaStrand"
 start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
