@@ -213,7 +213,9 @@ editor_pid=
 
 # Started as the Start menu starts it: the shortcut's target in its working folder, on drive C:.
 # Its window shows the Fade / Hold Time box's text and the grid's labels in Tahoma.
-probe start "$shortcut_windows" || fail "the shortcut started nothing"
+# Not through probe's pipe: the editor would hold it open.
+WINEPATH=$checks_winepath "$wine" "$(windows_path "$checks/windows_probe.exe")" start \
+    "$shortcut_windows" >/dev/null 2>&1 || fail "the shortcut started nothing"
 window=$(editor_window)
 if [ -z "$window" ]; then
     fail "the editor started from its shortcut showed no window"
