@@ -251,6 +251,7 @@ actual=$(cd "$installed" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ -f "$shortcut" ] || fail "the uninstall with the editor running removed the shortcut"
 has_key "$uninstall_key" || fail "the uninstall with the editor running removed its entry"
 has_key 'HKLM\Software\Classes\.lsSeq' || fail "the uninstall with the editor running removed .lsSeq"
+echo "While the editor runs, the silent uninstall ends with $status and removes nothing"
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -w
 
@@ -280,7 +281,11 @@ for step in "${pages[@]}"; do
         break
     fi
 done
-[ -n "$(editor_window)" ] || fail "Finish with Run ticked started no editor"
+if [ -n "$(editor_window)" ]; then
+    echo "The installer run by hand shows its Welcome and Finish pages; Finish started the editor"
+else
+    fail "Finish with Run ticked started no editor"
+fi
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -w
 
