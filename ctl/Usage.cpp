@@ -2,6 +2,7 @@
 
 #include "CommandTable.h"
 #include "ExitStatus.h"
+#include "GeneratorHelp.h"
 
 #include <algorithm>
 #include <vector>
@@ -76,6 +77,8 @@ std::string usageText() {
                        "Drives a LumaStrand light: the first one that opens, or the one given "
                        "with --device.\n\nCommands:\n";
     appendRows(text, commandRows());
+    text += "\nGenerators (generate NAME; 'lumastrandctl generators' lists every parameter):\n";
+    text += generatorsUsage();
     text += "\nOptions (the commands in brackets take them; the others, every command):\n";
     appendRows(text, optionRows());
     text += "\nExit status:\n";
