@@ -72,8 +72,7 @@ int generateCommand(const Invocation& invocation, Console& console) {
     }
     // One round of the pattern as the other parameters make it, as far as the table goes.
     if (!slotsGiven)
-        settings.range.count =
-            std::min(SLOT_COUNT - settings.range.first, generator->length(settings));
+        fitLength(*generator, settings);
     if (const std::string problem = settingsProblem(*generator, settings); !problem.empty())
         return usageError(console, problem);
 

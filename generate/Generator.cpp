@@ -39,8 +39,13 @@ Settings defaultSettings(const GeneratorDeclaration& generator, Levels left, Lev
             settings.colours.resize(std::min<size_t>(2, size_t(parameter.highest)));
         }
     }
-    settings.range.count = std::min(generator.length(settings), SLOT_COUNT);
+    fitLength(generator, settings);
     return settings;
+}
+
+void fitLength(const GeneratorDeclaration& generator, Settings& settings) {
+    const unsigned room = settings.range.first < SLOT_COUNT ? SLOT_COUNT - settings.range.first : 0;
+    settings.range.count = std::min(std::max(1u, generator.length(settings)), room);
 }
 
 int value(const GeneratorDeclaration& generator, const Settings& settings, std::string_view name) {

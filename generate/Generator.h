@@ -39,6 +39,10 @@ int parameterIndex(const GeneratorDeclaration& generator, std::string_view name)
 Settings defaultSettings(const GeneratorDeclaration& generator, Levels left = WHITE,
                          Levels right = BLACK);
 
+// The range's count set to one round of the pattern as the other settings make it, as far as the
+// table goes from the range's first slot.
+void fitLength(const GeneratorDeclaration& generator, Settings& settings);
+
 // The generator's value of `name`; its default when the settings lack it.
 int value(const GeneratorDeclaration& generator, const Settings& settings, std::string_view name);
 // Colour i of the settings; past their end, the brushes' defaults (white, then black).
