@@ -38,7 +38,7 @@ constexpr CommandRow COMMANDS[] = {
      Completion::sequenceFile},
     {"generators", "", 0, 0, "", {json}, generatorsCommand,
      "list the pattern generators and their parameters", Completion::none},
-    {"generate", "NAME OUT", 2, 2, "generator name", {from, setLast, allowFlashing, force},
+    {"generate", "NAME OUT", 2, 2, "generator name or output file", {from, setLast, allowFlashing, force},
      generateCommand,
      "write a sequence file OUT (- for standard output) with a generated pattern",
      Completion::generator, true},

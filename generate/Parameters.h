@@ -40,10 +40,10 @@ constexpr ParameterDeclaration coloursParameter(int lowest, int highest, std::st
     return {"colours", ParameterKind::colours, lowest, highest, 0, {}, help};
 }
 constexpr ParameterDeclaration holdParameter(int fallback) {
-    return {"hold", ParameterKind::timeCode, 0, 15, fallback, {}, "hold code of each slot (0..F)"};
+    return {"hold", ParameterKind::timeCode, 0, 15, fallback, {}, "hold code of each slot"};
 }
 constexpr ParameterDeclaration fadeParameter(int fallback) {
-    return {"fade", ParameterKind::timeCode, 0, 15, fallback, {}, "fade code of each slot (0..F)"};
+    return {"fade", ParameterKind::timeCode, 0, 15, fallback, {}, "fade code of each slot"};
 }
 constexpr ParameterDeclaration seedParameter() {
     return {"seed", ParameterKind::number, 0, 999999999, 1, {}, "another seed, another pattern"};

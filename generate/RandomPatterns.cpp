@@ -60,9 +60,10 @@ GeneratorDeclaration fireGenerator() {
                     h = 200;
                 for (unsigned slot = 0; slot < canvas.slotCount(); ++slot)
                     for (unsigned led = 0; led < canvas.ledCount(); ++led) {
-                        // Each flame drifts from its last heat, now and then dropping to embers.
+                        // Each flame drifts from its last heat back towards a steady glow, now
+                        // and then dropping to embers.
                         const int step = int(random.below(2 * flicker + 1)) - int(flicker);
-                        int next = int(heat[led]) + step;
+                        int next = int(heat[led]) + (200 - int(heat[led])) / 3 + step;
                         if (random.below(100) < flicker / 5)
                             next -= 60;
                         heat[led] = unsigned(std::clamp(next, 90, 250));

@@ -19,13 +19,7 @@ constexpr ParameterDeclaration BLINK[] = {
     holdParameter(2),
     fadeParameter(0),
     {"count", ParameterKind::number, 1, 9, 3, {}, "blinks before each pause"},
-    {"pause",
-     ParameterKind::timeCode,
-     0,
-     15,
-     5,
-     {},
-     "hold code of the pause after the blinks (0..F)"},
+    {"pause", ParameterKind::timeCode, 0, 15, 5, {}, "hold code of the pause after the blinks"},
 };
 
 enum { ALTERNATE_COLOURS, ALTERNATE_HOLD, ALTERNATE_FADE, ALTERNATE_GROUP };

@@ -54,8 +54,8 @@ TEST_F(CtlShow, CheckListsTheStretchesAndExitsSeven) {
 
     const Run json = run({"check", "--json", blinkFile()});
     EXPECT_EQ(json.status, 7);
-    const std::string first =
-        "{\"schema\":1,\"round_ms\":200,\"stretches\":[{\"kind\":\"general\",\"begin_ms\":0,\"end_ms\":200,";
+    const std::string first = "{\"schema\":1,\"round_ms\":200,\"stretches\":[{\"kind\":\"general\","
+                              "\"begin_ms\":0,\"end_ms\":200,";
     EXPECT_EQ(json.out.substr(0, first.size()), first);
     EXPECT_NE(json.out.find("{\"kind\":\"red\""), std::string::npos);
     EXPECT_NE(json.out.find("\"leds\":[0,1,2,3,4,5,6,7]"), std::string::npos);
@@ -63,7 +63,8 @@ TEST_F(CtlShow, CheckListsTheStretchesAndExitsSeven) {
     const Run calm = run({"check", calmFile()});
     EXPECT_EQ(calm.status, 0);
     EXPECT_EQ(calm.out, "");
-    EXPECT_EQ(run({"check", "--json", calmFile()}).out, "{\"schema\":1,\"round_ms\":2000,\"stretches\":[]}\n");
+    EXPECT_EQ(run({"check", "--json", calmFile()}).out,
+              "{\"schema\":1,\"round_ms\":2000,\"stretches\":[]}\n");
 }
 
 TEST_F(CtlShow, RenderWritesAnAnimationOrAPictureAndWarnsOfFlashes) {
