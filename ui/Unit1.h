@@ -12,6 +12,12 @@
 #include <optional>
 #include <string>
 
+class GeneratorWindow;
+struct GeneratorStart;
+namespace generate {
+struct GeneratorDeclaration;
+struct Settings;
+} // namespace generate
 class GridPainter;
 class PaintBox;
 class PreviewWindow;
@@ -82,6 +88,7 @@ public:
     QMenu* Edit1 = nullptr; // the Edit menu
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
+    QAction* GeneratePattern1 = nullptr;
     QMenu* View1 = nullptr; // the View menu
     QAction* PreviewSequence1 = nullptr;
     QAction* ExportAnimation1 = nullptr;
@@ -115,6 +122,12 @@ public:
     void changeSequence(const QString& stepName, const std::function<void()>& change);
     void Undo1Click();
     void Redo1Click();
+
+    // Edit, Generate Pattern... (Unit1Generate.cpp). The window plays on previewClock too.
+    GeneratorWindow* generatorWindow = nullptr; // made when first opened
+    void GeneratePattern1Click();
+    void applyGenerated(const generate::GeneratorDeclaration& generator,
+                        const generate::Settings& settings, bool setLast);
 
     // Grid editing and colour panel (Unit1Editing.cpp).
     void FormActivate();
@@ -168,6 +181,8 @@ private:
     void createMenuAndDialogs();
     void createEditMenu();
     void addUndoEntries();
+    void addGenerateEntries();
+    GeneratorStart generatorStart() const;
     void setupTabOrder();
     void connectHandlers();
 

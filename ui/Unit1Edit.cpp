@@ -11,6 +11,8 @@
 void TForm1::createEditMenu() {
     Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
     addUndoEntries();
+    Edit1->addSeparator();
+    addGenerateEntries();
 }
 
 void TForm1::addUndoEntries() {
