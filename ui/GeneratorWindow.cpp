@@ -365,8 +365,9 @@ void GeneratorWindow::update() {
     warning->setVisible(!warning->text().isEmpty());
     applyBtn->setEnabled(problem.empty() && (flashes.empty() || allowBox->isChecked()));
 
+    // Played from where the first slot has faded in, so that a change shows whole at once.
     loop = loopOf(result, range);
-    loopStart = now();
+    loopStart = now() - (loop.active.empty() ? Milliseconds(0) : loop.active.front().fade);
     refresh();
 
     const bool saved = !fileName.empty();
