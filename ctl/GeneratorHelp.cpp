@@ -9,8 +9,8 @@ using namespace generate;
 
 namespace {
 
-// The parameters every generator has: the range, and colours, hold and fade where they take
-// them. The listing gives these once, the others under each generator.
+// Hold, fade and seed mean the same for every generator that takes them: the listing says so once
+// and gives the others under each generator.
 bool common(const ParameterDeclaration& parameter) {
     return parameter.name == "hold" || parameter.name == "fade" || parameter.name == "seed";
 }

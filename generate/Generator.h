@@ -10,7 +10,8 @@
 namespace generate {
 
 // The values a generator runs with: where it writes, its colours and one number for each of its
-// own parameters (a time code, a number or a choice's index), in the order it declares them.
+// parameters (a time code, a number or a choice's index; 0 in the colours' place), in the order
+// it declares them.
 struct Settings {
     Range range;
     std::vector<Levels> colours;
