@@ -1,5 +1,6 @@
 #include "CommandSupport.h"
 
+#include "AtomicFile.h"
 #include "SequenceText.h"
 #include "Utf8Path.h"
 
@@ -42,9 +43,7 @@ size_t largestSequenceFileSize() {
 }
 
 int refuseEmptyName(Console& console, const std::string& command) {
-    report(console, EXIT_USAGE, command + ": the file name is empty");
-    console.err << "Try '" << PROGRAM_NAME << " --help'.\n";
-    return EXIT_USAGE;
+    return report(console, EXIT_USAGE, command + ": the file name is empty");
 }
 
 int reserveSequenceFile(const std::string& name, bool force, Console& console,
@@ -53,6 +52,8 @@ int reserveSequenceFile(const std::string& name, bool force, Console& console,
         return report(console, EXIT_FILE_ERROR, name + ": is a folder");
     if (typeAt(name) != fs::file_type::not_found && !force)
         return report(console, EXIT_FILE_ERROR, alreadyExists(name));
+    if (const std::error_code refused = whyNotReplaceable(name))
+        return report(console, EXIT_FILE_ERROR, name + ": cannot be written: " + refused.message());
     std::error_code error;
     reserved = reserveFile(name, largestSequenceFileSize(), error);
     if (!reserved)
@@ -61,11 +62,12 @@ int reserveSequenceFile(const std::string& name, bool force, Console& console,
 }
 
 int publishSequenceFile(ReservedFile& reserved, const std::string& name, const std::string& text,
-                        bool force, Console& console) {
+                        bool force, Console& console, const std::string& after) {
     const std::error_code error = reserved.publish(text, force);
     if (error == std::errc::file_exists)
-        return report(console, EXIT_FILE_ERROR, alreadyExists(name));
+        return report(console, EXIT_FILE_ERROR, alreadyExists(name) + after);
     if (error)
-        return report(console, EXIT_FILE_ERROR, name + ": cannot be written: " + error.message());
+        return report(console, EXIT_FILE_ERROR,
+                      name + ": cannot be written: " + error.message() + after);
     return EXIT_DONE;
 }

@@ -23,6 +23,7 @@ int refuseEmptyName(Console& console, const std::string& command);
 // `reserved` set, else EXIT_FILE_ERROR with its message.
 int reserveSequenceFile(const std::string& name, bool force, Console& console,
                         std::unique_ptr<ReservedFile>& reserved);
-// Puts `text` in the reserved file's place; EXIT_DONE, or EXIT_FILE_ERROR with its message.
+// Puts `text` in the reserved file's place; EXIT_DONE, or EXIT_FILE_ERROR with its message,
+// `after` appended to it.
 int publishSequenceFile(ReservedFile& reserved, const std::string& name, const std::string& text,
-                        bool force, Console& console);
+                        bool force, Console& console, const std::string& after = "");

@@ -3,6 +3,16 @@
 #include "ProgressBar.h"
 #include "SequenceText.h"
 
+namespace {
+
+// The download stops the light, and it stays stopped unless --play started it again.
+std::string leftStopped(const LumaStrand& light) {
+    return "; the light is left stopped ('" + std::string(PROGRAM_NAME) + " play --device " +
+           light.path() + "' starts it)";
+}
+
+} // namespace
+
 // Everything that can be known about the target is checked before the light is touched: the
 // folder, the space and an existing file. The file is written only once the whole sequence is
 // in; a download that fails or is interrupted writes nothing.
@@ -37,20 +47,22 @@ int downloadCommand(const Invocation& invocation, Console& console) {
         reserved.reset();
         report(console, EXIT_DONE,
                interrupts.firstName() + ": download stopped; " + fileLabel(name, true) +
-                   (toStandardOutput ? " got nothing" : " was not written"));
+                   (toStandardOutput ? " got nothing" : " was not written") + leftStopped(light));
         interrupts.endBySignal();
     }
     if (!result.ok())
         return transferFailed(console, "download", result);
     // Before the file is written: a show that goes on matters more than a file that failed.
-    if (invocation.play && light.play() <= 0)
-        return report(console, EXIT_LIGHT_FAILED,
-                      "no reply to the play command after the download");
+    if (invocation.play)
+        if (const int reply = light.play(); reply <= 0)
+            return transferFailed(console, "the play after the download",
+                                  {TransferStep::play, 0, reply, 0});
 
     const std::string text = formatSequence(table);
+    const std::string stopped = invocation.play ? "" : leftStopped(light);
     if (toStandardOutput) {
         console.out << text << std::flush;
-        return console.out ? EXIT_DONE : outputFailed(console);
+        return console.out ? EXIT_DONE : outputFailed(console, stopped);
     }
-    return publishSequenceFile(*reserved, name, text, invocation.force, console);
+    return publishSequenceFile(*reserved, name, text, invocation.force, console, stopped);
 }

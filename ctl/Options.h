@@ -28,6 +28,7 @@ enum class Option : unsigned {
     from,
     setLast,
     allowFlashing,
+    latest,
 };
 
 class OptionSet {

@@ -5,6 +5,7 @@
 #include "CommandTable.h"
 #include "Generator.h"
 #include "Json.h"
+#include "TemporaryFolder.h"
 #include "Usage.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,34 @@ TEST(CtlArguments, OptionsStandAnywhere) {
     EXPECT_TRUE(sound.invocation.verbose);
     EXPECT_TRUE(sound.invocation.force);
     EXPECT_FALSE(sound.invocation.json);
+}
+
+// --wait reads seconds as flock -w, timeout and sleep do; -1 marks a value refused.
+TEST(CtlArguments, WaitTakesDecimalSecondsUpToADay) {
+    const std::pair<const char*, long long> cases[] = {
+        {"0", 0},
+        {"0.5", 500},
+        {"007", 7000},
+        {"086400", 86400000},
+        {".25", 250},
+        {"1.001", 1001},
+        {"86400.0", 86400000},
+        {"86400.001", -1},
+        {"1.0001", -1},
+        {"1e3", -1},
+        {"+1", -1},
+        {"-1", -1},
+        {" 1", -1},
+        {"1 ", -1},
+        {"1.", -1},
+        {".", -1},
+        {"0x10", -1},
+        {"100000", -1},
+    };
+    for (const auto& [text, milliseconds] : cases)
+        EXPECT_EQ(parseArguments({"play", "--wait", text}).invocation.waitMilliseconds,
+                  milliseconds)
+            << text;
 }
 
 struct UsageErrorCase {
@@ -127,9 +156,10 @@ TEST(CtlUsage, SaysWhatEndsTheTool) {
 
 #ifdef __linux__
 // The generated script, sourced by bash with stand-ins for bash-completion's helpers, offers
-// what the table says.
+// what the table says. The script goes into a folder of the test's own.
 std::string complete(const std::string& line) {
-    const std::string script = testing::TempDir() + "/lumastrandctl.bash-completion";
+    const TemporaryFolder folder;
+    const std::string script = (folder.path() / "lumastrandctl.bash-completion").string();
     std::ofstream(script) << bashCompletionScript();
     const std::string command =
         "bash -c '_init_completion() { words=($LINE); cword=${#words[@]}; "
