@@ -106,7 +106,10 @@ public:
             invocation.command = words.front();
             invocation.operands.assign(words.begin() + 1, words.end());
         }
-        if (!invocation.help && !invocation.version)
+        const CommandRow* command = findCommand(invocation.command);
+        if (!invocation.parameters.empty() && (!command || !command->ownOptions))
+            parsed.error = unknownLongOption(invocation.parameters.front().name);
+        else if (!invocation.help && !invocation.version)
             parsed.error = checkCommand(invocation);
         return parsed;
     }
@@ -117,7 +120,14 @@ private:
         const std::string_view name = text.substr(0, equals);
         const OptionRow* option = findLongOption(name);
         if (!option) {
-            parsed.error = unknownLongOption(name);
+            // Perhaps a parameter of the command's own (generate's); the command is known only
+            // once every word is read, so the check waits until then. Such options take a value.
+            std::string value;
+            if (equals != std::string_view::npos)
+                value = std::string(text.substr(equals + 1));
+            else if (next < arguments.size() && !startsAnOption(arguments[next]))
+                value = arguments[next++];
+            parsed.invocation.parameters.push_back({std::string(name), value});
             return;
         }
         if (option->valueName.empty()) {
@@ -148,6 +158,10 @@ private:
             }
             store(*option, "");
         }
+    }
+
+    static bool startsAnOption(const std::string& word) {
+        return word.size() > 1 && word[0] == '-';
     }
 
     std::optional<std::string> nextArgument() {

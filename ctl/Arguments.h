@@ -14,6 +14,14 @@ struct Invocation {
     std::optional<std::string> devicePath;
     std::optional<std::string> scale; // checked by the command
     std::optional<std::string> speed;
+    std::optional<std::string> from;
+    // Long options that are none of the tool's, in order, for the commands that read them
+    // (generate's parameters); `value` is empty when none followed.
+    struct Parameter {
+        std::string name;
+        std::string value;
+    };
+    std::vector<Parameter> parameters;
     bool json = false;
     bool force = false;
     bool quiet = false;
@@ -22,6 +30,8 @@ struct Invocation {
     bool play = false;
     bool noBackup = false;
     bool noVerify = false;
+    bool setLast = false;
+    bool allowFlashing = false;
     bool latest = false;
     bool help = false;
     bool version = false;

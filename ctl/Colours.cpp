@@ -1,48 +1,6 @@
 #include "Colours.h"
 
-#include "HexDigit.h"
-
-#include <cctype>
-
-namespace {
-
-int hexValue(char c) {
-    const std::optional<uint8_t> value = hexDigit(c, HexLetters::eitherCase);
-    return value ? int(*value) : -1;
-}
-
-} // namespace
-
-std::optional<Levels> parseColour(const std::string& text) {
-    // One rule for case: hex digits and the word "off" are read in upper or lower case alike.
-    std::string lower = text;
-    for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "off")
-        return Levels{0, 0, 0};
-    Levels levels{};
-    if (text.size() == 3) {
-        for (unsigned channel = 0; channel < 3; ++channel) {
-            const int value = hexValue(text[channel]);
-            if (value < 0)
-                return std::nullopt;
-            levels[channel] = uint8_t(value);
-        }
-        return levels;
-    }
-    if (text.size() == 7 && text[0] == '#') {
-        for (unsigned channel = 0; channel < 3; ++channel) {
-            const int high = hexValue(text[1 + 2 * channel]);
-            const int low = hexValue(text[2 + 2 * channel]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            // 255 / 15 = 17 exactly, so the 16 levels sit at multiples of 17 with no ties.
-            levels[channel] = uint8_t((high * 16 + low + 8) / 17);
-        }
-        return levels;
-    }
-    return std::nullopt;
-}
+#include <string>
 
 ShowColours parseShowColours(const std::vector<std::string>& words) {
     ShowColours result;

@@ -1,6 +1,36 @@
 #include "CommandSupport.h"
 
+#include "AtomicFile.h"
 #include "SequenceText.h"
+#include "Utf8Path.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool endsWithSeparator(const std::string& path) {
+    return !path.empty() &&
+           (path.back() == '/' || path.back() == char(fs::path::preferred_separator));
+}
+
+// What stands at `name` now, without following a last symbolic link.
+fs::file_type typeAt(const std::string& name) {
+    std::error_code error;
+    return fs::symlink_status(pathFromUtf8(name).value_or(fs::path()), error).type();
+}
+
+bool isFolder(const std::string& name) {
+    std::error_code error;
+    return fs::is_directory(pathFromUtf8(name).value_or(fs::path()), error);
+}
+
+std::string alreadyExists(const std::string& name) {
+    return name + ": already exists (--force replaces it)";
+}
+
+} // namespace
 
 int transferFailed(Console& console, const std::string& what, const TransferResult& result) {
     return report(console, EXIT_LIGHT_FAILED, what + " failed: " + describeFailure(result));
@@ -14,4 +44,30 @@ size_t largestSequenceFileSize() {
 
 int refuseEmptyName(Console& console, const std::string& command) {
     return report(console, EXIT_USAGE, command + ": the file name is empty");
+}
+
+int reserveSequenceFile(const std::string& name, bool force, Console& console,
+                        std::unique_ptr<ReservedFile>& reserved) {
+    if (endsWithSeparator(name) || isFolder(name))
+        return report(console, EXIT_FILE_ERROR, name + ": is a folder");
+    if (typeAt(name) != fs::file_type::not_found && !force)
+        return report(console, EXIT_FILE_ERROR, alreadyExists(name));
+    if (const std::error_code refused = whyNotReplaceable(name))
+        return report(console, EXIT_FILE_ERROR, name + ": cannot be written: " + refused.message());
+    std::error_code error;
+    reserved = reserveFile(name, largestSequenceFileSize(), error);
+    if (!reserved)
+        return report(console, EXIT_FILE_ERROR, name + ": cannot be written: " + error.message());
+    return EXIT_DONE;
+}
+
+int publishSequenceFile(ReservedFile& reserved, const std::string& name, const std::string& text,
+                        bool force, Console& console, const std::string& after) {
+    const std::error_code error = reserved.publish(text, force);
+    if (error == std::errc::file_exists)
+        return report(console, EXIT_FILE_ERROR, alreadyExists(name) + after);
+    if (error)
+        return report(console, EXIT_FILE_ERROR,
+                      name + ": cannot be written: " + error.message() + after);
+    return EXIT_DONE;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Commands.h"
+#include "ReservedFile.h"
 #include "Transfer.h"
 
+#include <memory>
 #include <string>
 
 // Pieces that the upload and download commands share.
@@ -15,3 +17,13 @@ size_t largestSequenceFileSize();
 
 // An empty file name is a usage error rather than a file that cannot be opened.
 int refuseEmptyName(Console& console, const std::string& command);
+
+// Everything that can be known about a sequence file to be written before its content is: not a
+// folder, not there already unless `force`, and room for it, which is reserved. EXIT_DONE with
+// `reserved` set, else EXIT_FILE_ERROR with its message.
+int reserveSequenceFile(const std::string& name, bool force, Console& console,
+                        std::unique_ptr<ReservedFile>& reserved);
+// Puts `text` in the reserved file's place; EXIT_DONE, or EXIT_FILE_ERROR with its message,
+// `after` appended to it.
+int publishSequenceFile(ReservedFile& reserved, const std::string& name, const std::string& text,
+                        bool force, Console& console, const std::string& after = "");

@@ -36,6 +36,12 @@ constexpr CommandRow COMMANDS[] = {
     {"check", "FILE", 1, 1, "file name", {lenient, json}, checkCommand,
      "list where FILE's show may flash more than three times a second",
      Completion::sequenceFile},
+    {"generators", "", 0, 0, "", {json}, generatorsCommand,
+     "list the pattern generators and their parameters", Completion::none},
+    {"generate", "NAME OUT", 2, 2, "generator name or output file", {from, setLast, allowFlashing, force},
+     generateCommand,
+     "write a sequence file OUT (- for standard output) with a generated pattern",
+     Completion::generator, true},
 };
 // clang-format on
 

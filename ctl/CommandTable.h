@@ -23,6 +23,9 @@ struct CommandRow {
     CommandFunction run;
     std::string_view help;
     Completion completion; // for its operands
+    // Takes long options beyond the tool's own, which the command itself reads and checks
+    // (Invocation::parameters).
+    bool ownOptions = false;
 };
 
 inline constexpr size_t ANY_NUMBER = size_t(-1);

@@ -74,3 +74,5 @@ int downloadCommand(const Invocation& invocation, Console& console);
 int backupsCommand(const Invocation& invocation, Console& console);
 int renderCommand(const Invocation& invocation, Console& console);
 int checkCommand(const Invocation& invocation, Console& console);
+int generatorsCommand(const Invocation& invocation, Console& console);
+int generateCommand(const Invocation& invocation, Console& console);

@@ -1,36 +1,9 @@
-#include "AtomicFile.h"
 #include "CommandSupport.h"
 #include "Interrupts.h"
 #include "ProgressBar.h"
-#include "ReservedFile.h"
 #include "SequenceText.h"
-#include "Utf8Path.h"
-
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
-
-bool endsWithSeparator(const std::string& path) {
-    return !path.empty() &&
-           (path.back() == '/' || path.back() == char(fs::path::preferred_separator));
-}
-
-// What stands at `name` now, without following a last symbolic link.
-fs::file_type typeAt(const std::string& name) {
-    std::error_code error;
-    return fs::symlink_status(pathFromUtf8(name).value_or(fs::path()), error).type();
-}
-
-bool isFolder(const std::string& name) {
-    std::error_code error;
-    return fs::is_directory(pathFromUtf8(name).value_or(fs::path()), error);
-}
-
-std::string alreadyExists(const std::string& name) {
-    return name + ": already exists (--force replaces it)";
-}
 
 // The download stops the light, and it stays stopped unless --play started it again.
 std::string leftStopped(const LumaStrand& light) {
@@ -53,18 +26,8 @@ int downloadCommand(const Invocation& invocation, Console& console) {
         if (console.outClosed)
             return outputFailed(console);
     } else {
-        if (endsWithSeparator(name) || isFolder(name))
-            return report(console, EXIT_FILE_ERROR, name + ": is a folder");
-        if (typeAt(name) != fs::file_type::not_found && !invocation.force)
-            return report(console, EXIT_FILE_ERROR, alreadyExists(name));
-        if (const std::error_code refused = whyNotReplaceable(name))
-            return report(console, EXIT_FILE_ERROR,
-                          name + ": cannot be written: " + refused.message());
-        std::error_code error;
-        reserved = reserveFile(name, largestSequenceFileSize(), error);
-        if (!reserved)
-            return report(console, EXIT_FILE_ERROR,
-                          name + ": cannot be written: " + error.message());
+        if (const int status = reserveSequenceFile(name, invocation.force, console, reserved))
+            return status;
     }
 
     LumaStrand light;
@@ -101,11 +64,5 @@ int downloadCommand(const Invocation& invocation, Console& console) {
         console.out << text << std::flush;
         return console.out ? EXIT_DONE : outputFailed(console, stopped);
     }
-    const std::error_code error = reserved->publish(text, invocation.force);
-    if (error == std::errc::file_exists)
-        return report(console, EXIT_FILE_ERROR, alreadyExists(name) + stopped);
-    if (error)
-        return report(console, EXIT_FILE_ERROR,
-                      name + ": cannot be written: " + error.message() + stopped);
-    return EXIT_DONE;
+    return publishSequenceFile(*reserved, name, text, invocation.force, console, stopped);
 }

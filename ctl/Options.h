@@ -25,6 +25,9 @@ enum class Option : unsigned {
     wait,
     scale,
     speed,
+    from,
+    setLast,
+    allowFlashing,
     latest,
 };
 
@@ -46,7 +49,7 @@ private:
 };
 
 // What bash offers after an option or for a command's operands.
-enum class Completion { none, lightPath, sequenceFile, colour, slotNumber };
+enum class Completion { none, lightPath, sequenceFile, colour, slotNumber, generator };
 
 struct OptionRow {
     Option id;

@@ -2,6 +2,7 @@
 
 #include "CommandTable.h"
 #include "ExitStatus.h"
+#include "GeneratorHelp.h"
 
 #include <algorithm>
 #include <string_view>
@@ -111,6 +112,10 @@ std::string usageText() {
                     "--device.");
     text += "\nCommands:\n";
     appendRows(text, commandRows());
+    text += "\n" + wrapped("", 0,
+                           "Generators (generate NAME; 'lumastrandctl generators' lists every "
+                           "parameter):");
+    text += generatorsUsage();
     text +=
         "\n" +
         wrapped("", 0, "Options (the commands in brackets take them; the others, every command):");

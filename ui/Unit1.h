@@ -14,6 +14,12 @@
 #include <optional>
 #include <string>
 
+class GeneratorWindow;
+struct GeneratorStart;
+namespace generate {
+struct GeneratorDeclaration;
+struct Settings;
+} // namespace generate
 class GridPainter;
 class PaintBox;
 class PreviewWindow;
@@ -91,6 +97,7 @@ public:
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
     QAction* RestoreUnsaved1 = nullptr;
+    QAction* GeneratePattern1 = nullptr;
     QMenu* View1 = nullptr; // the View menu
     QAction* PreviewSequence1 = nullptr;
     QAction* ExportAnimation1 = nullptr;
@@ -134,6 +141,11 @@ public:
     bool sequenceUnsaved() const;
     void keepUnsavedWork();
     void RestoreUnsaved1Click();
+    // Edit, Generate Pattern... (Unit1Generate.cpp). The window plays on previewClock too.
+    GeneratorWindow* generatorWindow = nullptr; // made when first opened
+    void GeneratePattern1Click();
+    void applyGenerated(const generate::GeneratorDeclaration& generator,
+                        const generate::Settings& settings, bool setLast);
 
     // Grid editing and colour panel (Unit1Editing.cpp).
     void FormActivate();
@@ -187,6 +199,8 @@ private:
     void createMenuAndDialogs();
     void createEditMenu();
     void addUndoEntries();
+    void addGenerateEntries();
+    GeneratorStart generatorStart() const;
     void setupTabOrder();
     void connectHandlers();
 

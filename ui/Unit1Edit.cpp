@@ -12,6 +12,8 @@ void TForm1::createEditMenu() {
     Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
     addUndoEntries();
     Edit1->addSeparator();
+    addGenerateEntries();
+    Edit1->addSeparator();
     addRestoreEntry();
 }
 

@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "GeneratorWindow.h"
+
 #include "GridGeometry.h"
 #include "PaintBox.h"
 #include "PreviewWindow.h"
@@ -28,6 +30,8 @@ void TForm1::repaintGrid() {
     PaintBox1->repaint();
     if (previewWindow)
         previewWindow->sequenceChanged();
+    if (generatorWindow)
+        generatorWindow->sequenceChanged(fileName);
 }
 
 // Stores a brush colour in a colour cell, or the selected time code in a HOLD or FADE cell.

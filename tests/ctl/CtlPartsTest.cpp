@@ -3,6 +3,7 @@
 #include "BashCompletion.h"
 #include "Colours.h"
 #include "CommandTable.h"
+#include "Generator.h"
 #include "Json.h"
 #include "TemporaryFolder.h"
 #include "Usage.h"
@@ -82,13 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{{"download", "--force=yes", "a"}, "--force takes no value"},
         UsageErrorCase{{"play", "--device="}, "--device needs a value: --device PATH"},
         // Every option a command does not take is refused in the same words.
-        UsageErrorCase{{"play", "--force"}, "play: --force goes with download and render only"},
+        UsageErrorCase{{"play", "--force"},
+                       "play: --force goes with download, render and generate only"},
         UsageErrorCase{{"list", "--device", "x"},
                        "list: --device goes with status, upload, download, play, stop, show "
                        "and slot only"},
         UsageErrorCase{{"upload", "--json", "a"},
                        "upload: --json goes with list, status, "
-                       "slot and check only"},
+                       "slot, check and generators only"},
         UsageErrorCase{{"show"}, "show: missing colour"},
         UsageErrorCase{{"slot", "1", "2", "3"}, "slot: unexpected argument '3'"}));
 
@@ -114,13 +116,19 @@ TEST(CtlUsage, ListsEveryCommandOptionAndExitStatus) {
     }
     for (const OptionRow& option : optionTable())
         EXPECT_NE(words.find(std::string(option.help)), std::string::npos) << option.longName;
+    for (const generate::GeneratorDeclaration& generator : generate::generatorTable())
+        EXPECT_NE(text.find("\n  " + std::string(generator.name) + " "), std::string::npos)
+            << generator.name;
     EXPECT_NE(text.find("  -V, --version"), std::string::npos) << text;
-    EXPECT_NE(text.find("--json          print one JSON object (list, status, slot, check)\n"),
+    EXPECT_NE(words.find("--json print one JSON object (list, status, slot, check, generators)"),
               std::string::npos)
         << text;
     // A help text too long for one line goes on below itself, not below the option.
-    EXPECT_NE(text.find("  --device PATH   the light at PATH that list prints, or all (all but "
-                        "list,\n                      backups"),
+    EXPECT_NE(text.find("  --device PATH     the light at PATH that list prints, or all (status,"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(words.find("the light at PATH that list prints, or all (status, upload, download, "
+                         "play, stop, show, slot)"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("  7  the show flashes too fast\n"), std::string::npos) << text;
@@ -178,6 +186,14 @@ TEST(CtlBashCompletion, OffersWhatTheTableSays) {
     EXPECT_EQ(complete("lumastrandctl --device vdev:0 upload "), "FILES:lsSeq\n");
     EXPECT_EQ(complete("lumastrandctl slot 7"), "7 70 71 72 73 74 75\n");
     EXPECT_EQ(complete("lumastrandctl show o"), "off\n");
+    // generate: the generators, then each one's own parameters and their values.
+    EXPECT_EQ(complete("lumastrandctl generate r"), "rainbow\n");
+    EXPECT_EQ(complete("lumastrandctl generate chase "), "FILES:lsSeq\n");
+    EXPECT_EQ(complete("lumastrandctl generate chase --d"), "--direction\n");
+    EXPECT_EQ(complete("lumastrandctl generate rainbow --d"), "\n");
+    EXPECT_EQ(complete("lumastrandctl generate --width 2 chase --direction b"),
+              "backward bounce\n");
+    EXPECT_EQ(complete("lumastrandctl generate --fade 2 fire --h"), "--help --hold\n");
 }
 #endif
 
