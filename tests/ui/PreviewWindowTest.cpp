@@ -5,6 +5,7 @@
 #include "Sequencetable.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -182,6 +183,53 @@ TEST_F(PreviewFixture, NoTimerWhileHiddenAndAWarningWhileItMayFlash) {
     EXPECT_FALSE(preview->warningLabel()->isHidden());
     EXPECT_TRUE(preview->warningLabel()->text().contains(QString("slots 0\u20131")))
         << preview->warningLabel()->text().toStdString();
+}
+
+// The window lays itself out again when the warning comes and goes: the lamps keep their row
+// of the dark background, and the time and the slot are drawn below it, not over it.
+TEST_F(PreviewFixture, TheWarningComingAndGoingOverlapsNothing) {
+    PreviewWindow* preview = open();
+    QCoreApplication::processEvents();
+    const QColor dark = preview->lampRow()->palette().color(QPalette::Window);
+    auto expectNothingOverlaps = [&](const char* when) {
+        QCoreApplication::processEvents();
+        const QImage window = preview->grab().toImage();
+        const QRect lamps(preview->lampRow()->mapTo(preview, QPoint(0, 0)),
+                          preview->lampRow()->size());
+        ASSERT_TRUE(QRect(QPoint(0, 0), window.size()).contains(lamps)) << when;
+        // The lamp row's left margin, between its edge and the first lamp, is dark all down.
+        for (int y = lamps.top(); y <= lamps.bottom(); ++y)
+            EXPECT_EQ(window.pixelColor(lamps.left() + 2, y), dark) << when << " row " << y;
+        for (QWidget* below : {static_cast<QWidget*>(preview->timeLabel()),
+                               static_cast<QWidget*>(preview->slotLabel()),
+                               static_cast<QWidget*>(preview->playButton()),
+                               static_cast<QWidget*>(preview->warningLabel())}) {
+            if (below->isHidden())
+                continue;
+            const QRect place(below->mapTo(preview, QPoint(0, 0)), below->size());
+            EXPECT_GT(place.top(), lamps.bottom()) << when;
+            EXPECT_LE(place.bottom(), window.height() - 1) << when;
+            // The label's text shows on the window's own background, not the lamps' black.
+            EXPECT_NE(window.pixelColor(place.center().x(), place.top()), dark) << when;
+        }
+    };
+    expectNothingOverlaps("without the warning");
+
+    for (unsigned led = 0; led < CELL_COUNT; ++led)
+        sequenceTable.setColor(0, led, 15, 15, 15);
+    sequenceTable.setHold(0, 1);
+    sequenceTable.setFade(0, 0);
+    sequenceTable.setHold(1, 1);
+    sequenceTable.setFade(1, 0);
+    preview->sequenceChanged();
+    ASSERT_FALSE(preview->warningLabel()->isHidden());
+    expectNothingOverlaps("with the warning");
+
+    sequenceTable.setHold(0, 4);
+    sequenceTable.setHold(1, 4);
+    preview->sequenceChanged();
+    ASSERT_TRUE(preview->warningLabel()->isHidden());
+    expectNothingOverlaps("after the warning went");
 }
 
 TEST_F(PreviewFixture, ExportsTheRoundAsAGif) {
