@@ -6,11 +6,15 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -243,6 +247,52 @@ TEST_F(PreviewFixture, ExportsTheRoundAsAGif) {
     EXPECT_EQ(std::string(magic, 6), "GIF89a");
     std::remove(path.c_str());
     EXPECT_FALSE(form->exportAnimation(::testing::TempDir() + "no-such-folder/x.gif"));
+}
+
+// Export Animation starts in the sequence file's folder with its name as a GIF; when that folder
+// is gone, in the documents folder with the file's name; without a file, there as "sequence".
+TEST_F(PreviewFixture, ExportStartsBesideTheFileWithItsName) {
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString folder = scratch.path();
+    // A home of the test's own, whose documents folder exists.
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", (folder + "/home").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (folder + "/home/.config").toUtf8());
+    const QString documents = folder + "/home/Documents";
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const std::tuple<QString, QString, QString> cases[] = {
+        {folder + "/party.lsSeq", folder, "party.gif"},
+        {folder + "/two.dots.lsSeq", folder, "two.dots.gif"},
+        {folder + "/gone/party.lsSeq", documents, "party.gif"},
+        {"", documents, "sequence.gif"},
+    };
+    for (const auto& [file, start, suggested] : cases) {
+        form->fileName = file.toStdString();
+        form->prepareExportDialog();
+        EXPECT_EQ(QDir(form->ExportDialog1->directory()).absolutePath(), QDir(start).absolutePath())
+            << file.toStdString();
+        const QStringList chosen = form->ExportDialog1->selectedFiles();
+        const QString selection = chosen.isEmpty() ? QString() : chosen.first();
+        const QString name =
+            selection.startsWith(start + "/") ? selection.mid(start.size() + 1) : QString();
+        EXPECT_EQ(name, suggested) << file.toStdString() << " selected " << selection.toStdString();
+    }
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", config);
+}
+
+// The export warns of flashing as render does, and says nothing of a steady show.
+TEST_F(PreviewFixture, ExportWarnsOfFlashing) {
+    EXPECT_TRUE(form->animationFlashWarning().isEmpty());
+    for (unsigned led = 0; led < CELL_COUNT; ++led)
+        sequenceTable.setColor(0, led, 15, 15, 15);
+    sequenceTable.setHold(0, 1);
+    sequenceTable.setFade(0, 0);
+    sequenceTable.setHold(1, 1);
+    const QString warning = form->animationFlashWarning();
+    EXPECT_TRUE(warning.contains(QString("slots 0\u20131"))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains("estimate")) << warning.toStdString();
 }
 
 TEST(PreviewTime, ShowsTenthsForShortRounds) {
