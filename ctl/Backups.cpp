@@ -1,9 +1,10 @@
 #include "Backups.h"
 
+#include "StateFolder.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <regex>
 
@@ -12,11 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t LIGHT_NAME_KEEP = 40;
-
-fs::path fromEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value ? fs::path(value) : fs::path();
-}
 
 // The last part of the light's path ("hidraw3" of "/dev/hidraw3"), with every character but
 // letters, digits, '.' and '-' as '_'.
@@ -32,20 +28,8 @@ std::string lightName(const std::string& path) {
 } // namespace
 
 fs::path backupFolder() {
-#ifdef _WIN32
-    const fs::path local = fromEnvironment("LOCALAPPDATA");
-    return local.empty() ? local : local / "LumaStrand" / "backups";
-#else
-    // The XDG rule: a relative XDG_STATE_HOME is to be ignored.
-    fs::path state = fromEnvironment("XDG_STATE_HOME");
-    if (state.empty() || state.is_relative()) {
-        const fs::path home = fromEnvironment("HOME");
-        if (home.empty())
-            return {};
-        state = home / ".local" / "state";
-    }
-    return state / "lumastrand" / "backups";
-#endif
+    const fs::path state = stateFolder();
+    return state.empty() ? state : state / "backups";
 }
 
 std::string backupName(uint64_t number, std::chrono::system_clock::time_point time,

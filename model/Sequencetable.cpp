@@ -80,3 +80,16 @@ void SequenceTable::setFade(unsigned slot, uint8_t code) {
     if (slot < SLOT_COUNT)
         slots[slot].fade = code;
 }
+
+bool sameSequence(const SequenceTable& a, const SequenceTable& b) {
+    if (a.getActiveSlots() != b.getActiveSlots())
+        return false;
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
+        if (a.getHold(slot) != b.getHold(slot) || a.getFade(slot) != b.getFade(slot))
+            return false;
+        for (unsigned cell = 0; cell < CELL_COUNT; ++cell)
+            if (a.displayColor(slot, cell) != b.displayColor(slot, cell))
+                return false;
+    }
+    return true;
+}

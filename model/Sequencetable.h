@@ -65,5 +65,9 @@ private:
     int32_t activeSlots = 1;
 };
 
+// Whether two tables hold the same sequence: colours, codes and active count; the selection is
+// no part of it.
+bool sameSequence(const SequenceTable& a, const SequenceTable& b);
+
 // The sequence being edited; it lives for the whole run.
 extern SequenceTable sequenceTable;

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +30,12 @@ class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class QString;
+class QTimer;
+
+// What a change does to the work in the editor: edits it, or puts another sequence in its place
+// (New, Open, Download, Restore, a show from elsewhere), which first keeps the work it replaces
+// when that is unsaved.
+enum class SequenceStep { edit, replace };
 
 // The main window: the sequence grid, the device panel, the colour panel, the progress bar and
 // the menu. Every action of the program is one of its handlers, run on the UI thread.
@@ -82,6 +90,7 @@ public:
     QMenu* Edit1 = nullptr; // the Edit menu
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
+    QAction* RestoreUnsaved1 = nullptr;
     QMenu* View1 = nullptr; // the View menu
     QAction* PreviewSequence1 = nullptr;
     QAction* ExportAnimation1 = nullptr;
@@ -112,9 +121,19 @@ public:
     // and the caption, and previews the light where its command does) as one step that Undo takes
     // back, then repaints the grid. A change that alters neither the sequence nor the file name is
     // no step. Between a press in the grid and its release, all changes are one step, the stroke.
-    void changeSequence(const QString& stepName, const std::function<void()>& change);
+    void changeSequence(const QString& stepName, const std::function<void()>& change,
+                        SequenceStep kind = SequenceStep::edit);
     void Undo1Click();
     void Redo1Click();
+
+    // Unsaved work (Unit1Unsaved.cpp): a sequence that differs from what was last opened, saved,
+    // made by New or downloaded is kept in unsavedFolder when the program ends, when another
+    // sequence replaces it, and unsavedDelay after its last change. Tests shorten the delay.
+    std::filesystem::path unsavedFolder;
+    std::chrono::milliseconds unsavedDelay{30000};
+    bool sequenceUnsaved() const;
+    void keepUnsavedWork();
+    void RestoreUnsaved1Click();
 
     // Grid editing and colour panel (Unit1Editing.cpp).
     void FormActivate();
@@ -189,6 +208,15 @@ private:
     void restoreStep(int slot);
     void updateUndoEntries();
 
+    // Unsaved work (Unit1Unsaved.cpp). unsavedNumber is the kept copy of the work in the editor,
+    // which later keeps replace; 0 while there is none.
+    SequenceTable savedSequence;
+    uint64_t unsavedNumber = 0;
+    QTimer* unsavedTimer = nullptr;
+    void addRestoreEntry();
+    void markSequenceSaved();
+    void unsavedWorkChanged();
+
     // Shared by the device and file commands.
     void showError(const QString& text);
     // Takes the light for one device button's commands. While another program uses it, waits a
@@ -214,3 +242,7 @@ extern TForm1* Form1;
 
 // Makes FormActivate act only once per run.
 extern bool activatedOnce;
+
+// Runs the event loop until File, Exit, the main window's close, SIGTERM or SIGHUP, then keeps
+// the window's unsaved work; also keeps it when the desktop session ends.
+void runKeepingUnsavedWork(TForm1& form);

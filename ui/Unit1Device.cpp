@@ -99,10 +99,14 @@ void TForm1::downloadButtonClick() {
         showError("Error reading sequence from device!");
         return;
     }
-    changeSequence("Download", [&] {
-        sequenceTable = downloaded;
-        previewSlot(currentSlot);
-    });
+    changeSequence(
+        "Download",
+        [&] {
+            sequenceTable = downloaded;
+            previewSlot(currentSlot);
+        },
+        SequenceStep::replace);
+    markSequenceSaved();
     ProgressBar1->setValue(0);
 }
 

@@ -11,6 +11,8 @@
 void TForm1::createEditMenu() {
     Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
     addUndoEntries();
+    Edit1->addSeparator();
+    addRestoreEntry();
 }
 
 void TForm1::addUndoEntries() {
@@ -30,7 +32,12 @@ void TForm1::updateUndoEntries() {
     Redo1->setEnabled(history.canRedo());
 }
 
-void TForm1::changeSequence(const QString& stepName, const std::function<void()>& change) {
+void TForm1::changeSequence(const QString& stepName, const std::function<void()>& change,
+                            SequenceStep kind) {
+    if (kind == SequenceStep::replace) {
+        keepUnsavedWork();
+        unsavedNumber = 0; // the work that comes in is kept apart from the work it replaced
+    }
     if (strokeOpen && !strokeStart)
         strokeStart = sequenceTable;
     const SequenceTable before = strokeOpen ? *strokeStart : sequenceTable;
@@ -44,6 +51,7 @@ void TForm1::changeSequence(const QString& stepName, const std::function<void()>
         strokeRecorded = strokeOpen && recorded;
     }
     updateUndoEntries();
+    unsavedWorkChanged();
     repaintGrid();
 }
 
@@ -64,6 +72,7 @@ void TForm1::restoreStep(int slot) {
     currentSlot = slot;
     updateCaption();
     updateUndoEntries();
+    unsavedWorkChanged();
     previewSlot(currentSlot);
     repaintGrid();
 }

@@ -65,18 +65,22 @@ QString TForm1::dialogStartFolder() const {
 }
 
 void TForm1::New1Click() {
-    changeSequence("New", [this] {
-        selectAllSlotsButtonClick();
-        sequenceTable.applyColorToSelected(0, 0, 0);
-        for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
-            sequenceTable.setHold(slot, BLANK_HOLD);
-            sequenceTable.setFade(slot, BLANK_FADE);
-        }
-        sequenceTable.clearSelection();
-        previewSlot(currentSlot);
-        fileName.clear();
-        updateCaption();
-    });
+    changeSequence(
+        "New",
+        [this] {
+            selectAllSlotsButtonClick();
+            sequenceTable.applyColorToSelected(0, 0, 0);
+            for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
+                sequenceTable.setHold(slot, BLANK_HOLD);
+                sequenceTable.setFade(slot, BLANK_FADE);
+            }
+            sequenceTable.clearSelection();
+            previewSlot(currentSlot);
+            fileName.clear();
+            updateCaption();
+        },
+        SequenceStep::replace);
+    markSequenceSaved();
 }
 
 void TForm1::Open1Click() {
@@ -108,11 +112,15 @@ void TForm1::openSequenceFile(const std::string& path) {
     case LoadResult::ok:
         break;
     }
-    changeSequence("Open", [&] {
-        sequenceTable = opened;
-        fileName = path;
-        updateCaption();
-    });
+    changeSequence(
+        "Open",
+        [&] {
+            sequenceTable = opened;
+            fileName = path;
+            updateCaption();
+        },
+        SequenceStep::replace);
+    markSequenceSaved();
 }
 
 void TForm1::Save1Click() {
@@ -120,8 +128,11 @@ void TForm1::Save1Click() {
         SaveAs1Click();
         return;
     }
-    if (!saveSequence(fileName))
+    if (!saveSequence(fileName)) {
         showError(saveFailedText(fileName));
+        return;
+    }
+    markSequenceSaved();
 }
 
 void TForm1::SaveAs1Click() {
@@ -139,6 +150,7 @@ void TForm1::SaveAs1Click() {
     }
     fileName = *path;
     updateCaption();
+    markSequenceSaved();
 }
 
 void TForm1::Exit1Click() {

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         Form1->show();
         // From the event loop, so that a box about the file opens over the shown window.
         QTimer::singleShot(0, Form1, [] { Form1->openStartFile(QCoreApplication::arguments()); });
-        application.exec();
+        runKeepingUnsavedWork(*Form1);
     } catch (...) {
         showCurrentException();
     }

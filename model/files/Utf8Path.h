@@ -14,3 +14,13 @@ inline std::optional<std::filesystem::path> pathFromUtf8(const std::string& utf8
         return std::nullopt;
     }
 }
+
+// The model's name of a path: UTF-8 on Windows, the system's own bytes elsewhere.
+inline std::string modelFileName(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+#else
+    return path.string();
+#endif
+}

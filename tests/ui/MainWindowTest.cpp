@@ -184,7 +184,13 @@ TEST_F(MainWindow, MenuHasItsEntriesInOrder) {
     EXPECT_EQ(f.Help1->title(), QStringLiteral("&Help"));
     EXPECT_EQ(f.File1->actions(),
               (QList<QAction*>{f.New1, f.Open1, f.Save1, f.SaveAs1, f.N2, f.Exit1}));
-    EXPECT_EQ(f.Edit1->actions().mid(0, 2), (QList<QAction*>{f.Undo1, f.Redo1}));
+    // Undo and Redo first, Restore last, each group after a separator.
+    const QList<QAction*> edit = f.Edit1->actions();
+    ASSERT_GE(edit.size(), 4);
+    EXPECT_EQ(edit.mid(0, 2), (QList<QAction*>{f.Undo1, f.Redo1}));
+    EXPECT_TRUE(edit[2]->isSeparator());
+    EXPECT_TRUE(edit[edit.size() - 2]->isSeparator());
+    EXPECT_EQ(edit.last(), f.RestoreUnsaved1);
     EXPECT_EQ(f.View1->actions(), (QList<QAction*>{f.PreviewSequence1, f.ExportAnimation1}));
     EXPECT_EQ(f.Help1->actions(), QList<QAction*>{f.About1});
     const std::vector<std::pair<QAction*, const char*>> entries = {
@@ -197,7 +203,8 @@ TEST_F(MainWindow, MenuHasItsEntriesInOrder) {
         {f.PreviewSequence1, "&Preview Sequence"},
         {f.ExportAnimation1, "&Export Animation..."},
         {f.Undo1, "&Undo"},
-        {f.Redo1, "&Redo"}};
+        {f.Redo1, "&Redo"},
+        {f.RestoreUnsaved1, "Restore Unsaved &Sequence..."}};
     for (const auto& [action, text] : entries) {
         EXPECT_EQ(action->text(), QString::fromLatin1(text));
         EXPECT_TRUE(action->shortcut().isEmpty());
