@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -131,6 +132,19 @@ void PreviewWindow::showWarning() {
                                   : "Warning: this show " + QString::fromStdString(text) +
                                         " (an estimate from our model of the light).");
     warning->setVisible(!text.empty());
+    growToFit();
+}
+
+// An open window keeps its size when the warning line comes, so the layout would squeeze the rows
+// below the lamps up over them: the window grows to the height its rows need at its width.
+void PreviewWindow::growToFit() {
+    if (!isVisible())
+        return; // a window not yet shown takes its size from its layout when it shows
+    layout()->activate();
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalMinimumSize().height();
+    if (height() < needed)
+        resize(width(), needed);
 }
 
 void PreviewWindow::startAt(int slot) {

@@ -61,6 +61,7 @@ private:
     void anchorAt(playback::Milliseconds position);
     void scheduleNext(playback::Milliseconds position);
     void showWarning();
+    void growToFit();
 
     const SequenceTable& table;
     Clock now;

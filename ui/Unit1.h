@@ -175,6 +175,11 @@ public:
     void ExportAnimation1Click();
     // Writes one round of the sequence as an animated GIF; false when it could not be written.
     bool exportAnimation(const std::string& path);
+    // Points the export dialog at the sequence file's folder (else the documents folder) and
+    // suggests the file's name (else "sequence") as a GIF.
+    void prepareExportDialog();
+    // The flash warning for the exported round, as render gives it; empty for a steady show.
+    QString animationFlashWarning() const;
 
     // File menu (Unit1Files.cpp).
     void New1Click();

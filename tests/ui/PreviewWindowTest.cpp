@@ -5,11 +5,16 @@
 #include "Sequencetable.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -184,6 +189,53 @@ TEST_F(PreviewFixture, NoTimerWhileHiddenAndAWarningWhileItMayFlash) {
         << preview->warningLabel()->text().toStdString();
 }
 
+// The window lays itself out again when the warning comes and goes: the lamps keep their row
+// of the dark background, and the time and the slot are drawn below it, not over it.
+TEST_F(PreviewFixture, TheWarningComingAndGoingOverlapsNothing) {
+    PreviewWindow* preview = open();
+    QCoreApplication::processEvents();
+    const QColor dark = preview->lampRow()->palette().color(QPalette::Window);
+    auto expectNothingOverlaps = [&](const char* when) {
+        QCoreApplication::processEvents();
+        const QImage window = preview->grab().toImage();
+        const QRect lamps(preview->lampRow()->mapTo(preview, QPoint(0, 0)),
+                          preview->lampRow()->size());
+        ASSERT_TRUE(QRect(QPoint(0, 0), window.size()).contains(lamps)) << when;
+        // The lamp row's left margin, between its edge and the first lamp, is dark all down.
+        for (int y = lamps.top(); y <= lamps.bottom(); ++y)
+            EXPECT_EQ(window.pixelColor(lamps.left() + 2, y), dark) << when << " row " << y;
+        for (QWidget* below : {static_cast<QWidget*>(preview->timeLabel()),
+                               static_cast<QWidget*>(preview->slotLabel()),
+                               static_cast<QWidget*>(preview->playButton()),
+                               static_cast<QWidget*>(preview->warningLabel())}) {
+            if (below->isHidden())
+                continue;
+            const QRect place(below->mapTo(preview, QPoint(0, 0)), below->size());
+            EXPECT_GT(place.top(), lamps.bottom()) << when;
+            EXPECT_LE(place.bottom(), window.height() - 1) << when;
+            // The label's text shows on the window's own background, not the lamps' black.
+            EXPECT_NE(window.pixelColor(place.center().x(), place.top()), dark) << when;
+        }
+    };
+    expectNothingOverlaps("without the warning");
+
+    for (unsigned led = 0; led < CELL_COUNT; ++led)
+        sequenceTable.setColor(0, led, 15, 15, 15);
+    sequenceTable.setHold(0, 1);
+    sequenceTable.setFade(0, 0);
+    sequenceTable.setHold(1, 1);
+    sequenceTable.setFade(1, 0);
+    preview->sequenceChanged();
+    ASSERT_FALSE(preview->warningLabel()->isHidden());
+    expectNothingOverlaps("with the warning");
+
+    sequenceTable.setHold(0, 4);
+    sequenceTable.setHold(1, 4);
+    preview->sequenceChanged();
+    ASSERT_TRUE(preview->warningLabel()->isHidden());
+    expectNothingOverlaps("after the warning went");
+}
+
 TEST_F(PreviewFixture, ExportsTheRoundAsAGif) {
     const std::string path = ::testing::TempDir() + "preview-export.gif";
     ASSERT_TRUE(form->exportAnimation(path));
@@ -195,6 +247,52 @@ TEST_F(PreviewFixture, ExportsTheRoundAsAGif) {
     EXPECT_EQ(std::string(magic, 6), "GIF89a");
     std::remove(path.c_str());
     EXPECT_FALSE(form->exportAnimation(::testing::TempDir() + "no-such-folder/x.gif"));
+}
+
+// Export Animation starts in the sequence file's folder with its name as a GIF; when that folder
+// is gone, in the documents folder with the file's name; without a file, there as "sequence".
+TEST_F(PreviewFixture, ExportStartsBesideTheFileWithItsName) {
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString folder = scratch.path();
+    // A home of the test's own, whose documents folder exists.
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", (folder + "/home").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (folder + "/home/.config").toUtf8());
+    const QString documents = folder + "/home/Documents";
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const std::tuple<QString, QString, QString> cases[] = {
+        {folder + "/party.lsSeq", folder, "party.gif"},
+        {folder + "/two.dots.lsSeq", folder, "two.dots.gif"},
+        {folder + "/gone/party.lsSeq", documents, "party.gif"},
+        {"", documents, "sequence.gif"},
+    };
+    for (const auto& [file, start, suggested] : cases) {
+        form->fileName = file.toStdString();
+        form->prepareExportDialog();
+        EXPECT_EQ(QDir(form->ExportDialog1->directory()).absolutePath(), QDir(start).absolutePath())
+            << file.toStdString();
+        const QStringList chosen = form->ExportDialog1->selectedFiles();
+        const QString selection = chosen.isEmpty() ? QString() : chosen.first();
+        const QString name =
+            selection.startsWith(start + "/") ? selection.mid(start.size() + 1) : QString();
+        EXPECT_EQ(name, suggested) << file.toStdString() << " selected " << selection.toStdString();
+    }
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", config);
+}
+
+// The export warns of flashing as render does, and says nothing of a steady show.
+TEST_F(PreviewFixture, ExportWarnsOfFlashing) {
+    EXPECT_TRUE(form->animationFlashWarning().isEmpty());
+    for (unsigned led = 0; led < CELL_COUNT; ++led)
+        sequenceTable.setColor(0, led, 15, 15, 15);
+    sequenceTable.setHold(0, 1);
+    sequenceTable.setFade(0, 0);
+    sequenceTable.setHold(1, 1);
+    const QString warning = form->animationFlashWarning();
+    EXPECT_TRUE(warning.contains(QString("slots 0\u20131"))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains("estimate")) << warning.toStdString();
 }
 
 TEST(PreviewTime, ShowsTenthsForShortRounds) {
