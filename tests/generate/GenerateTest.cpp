@@ -85,9 +85,10 @@ TEST(Generators, WriteOnlyTheirRangeAndLedsInRange) {
                     uint8_t r = 0, g = 0, b = 0;
                     after.getColor(slot, led, r, g, b);
                     ASSERT_TRUE(r < 16 && g < 16 && b < 16) << slot << "/" << led;
-                    if (!inRange || !(range.leds & (1u << led)))
+                    if (!inRange || !(range.leds & (1u << led))) {
                         ASSERT_EQ(cellText(after, slot, led), cellText(before, slot, led))
                             << "slot " << slot << " LED " << led;
+                    }
                 }
                 ASSERT_LT(after.getHold(slot), 16);
                 ASSERT_LT(after.getFade(slot), 16);

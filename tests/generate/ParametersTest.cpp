@@ -33,8 +33,9 @@ class LedsText : public ::testing::TestWithParam<LedsCase> {};
 TEST_P(LedsText, ReadsRangesAndListsAndWritesThemBack) {
     const std::optional<uint8_t> mask = parseLeds(GetParam().text);
     EXPECT_EQ(mask, GetParam().mask);
-    if (mask)
+    if (mask) {
         EXPECT_EQ(parseLeds(ledsText(*mask)), mask);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
