@@ -26,7 +26,8 @@ uint32_t crc32Of(const uint8_t* bytes, size_t size) {
 
 std::vector<uint8_t> deflated(const std::string& packed) {
     z_stream stream{};
-    deflateInit2(&stream, 1, Z_DEFLATED, WINDOW_BITS, MEMORY_LEVEL, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, WINDOW_BITS, MEMORY_LEVEL,
+                 Z_DEFAULT_STRATEGY);
     std::vector<uint8_t> out(deflateBound(&stream, uLong(packed.size())));
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
     stream.avail_in = uInt(packed.size());
