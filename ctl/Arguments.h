@@ -14,6 +14,7 @@ struct Invocation {
     std::optional<std::string> devicePath;
     std::optional<std::string> scale; // checked by the command
     std::optional<std::string> speed;
+    std::optional<std::string> show; // a show of the gallery, in place of the FILE operand
     bool json = false;
     bool force = false;
     bool quiet = false;

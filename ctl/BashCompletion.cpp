@@ -16,6 +16,9 @@ std::string completionFor(Completion completion) {
         return "COMPREPLY=($(compgen -W 'off' -- \"$cur\"))";
     case Completion::slotNumber:
         return "[[ $operands -eq 0 ]] && COMPREPLY=($(compgen -W \"$(seq 0 75)\" -- \"$cur\"))";
+    case Completion::showName:
+        return "COMPREPLY=($(compgen -W \"$(lumastrandctl shows 2>/dev/null | cut -f1)\" -- "
+               "\"$cur\"))";
     case Completion::none:
         break;
     }

@@ -42,6 +42,8 @@ constexpr OptionRow OPTIONS[] = {
      [](Invocation& i, const std::string& value) { i.scale = value; }},
     {Option::speed, "speed", 0, "N", "play N times faster (1..3600)",
      [](Invocation& i, const std::string& value) { i.speed = value; }},
+    {Option::show, "show", 0, "NAME", "the gallery's show NAME (see shows) in place of FILE",
+     [](Invocation& i, const std::string& value) { i.show = value; }, Completion::showName},
     {Option::quiet, "quiet", 'q', "", "no progress bar",
      [](Invocation& i, const std::string&) { i.quiet = true; }},
     {Option::verbose, "verbose", 'v', "", "also the transport's own messages",

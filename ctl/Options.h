@@ -25,6 +25,7 @@ enum class Option : unsigned {
     wait,
     scale,
     speed,
+    show,
 };
 
 class OptionSet {
@@ -45,7 +46,7 @@ private:
 };
 
 // What bash offers after an option or for a command's operands.
-enum class Completion { none, lightPath, sequenceFile, colour, slotNumber };
+enum class Completion { none, lightPath, sequenceFile, colour, slotNumber, showName };
 
 struct OptionRow {
     Option id;

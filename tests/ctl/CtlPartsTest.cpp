@@ -53,13 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{{"download", "--force=yes", "a"}, "--force takes no value"},
         UsageErrorCase{{"play", "--device="}, "--device needs a value: --device PATH"},
         // Every option a command does not take is refused in the same words.
-        UsageErrorCase{{"play", "--force"}, "play: --force goes with download and render only"},
+        UsageErrorCase{{"play", "--force"},
+                       "play: --force goes with download, render and decode only"},
         UsageErrorCase{{"list", "--device", "x"},
                        "list: --device goes with status, upload, download, play, stop, show "
                        "and slot only"},
         UsageErrorCase{{"upload", "--json", "a"},
                        "upload: --json goes with list, status, "
-                       "slot and check only"},
+                       "slot, check and shows only"},
         UsageErrorCase{{"show"}, "show: missing colour"},
         UsageErrorCase{{"slot", "1", "2", "3"}, "slot: unexpected argument '3'"}));
 
@@ -68,13 +69,14 @@ TEST(CtlUsage, ListsEveryCommandOptionAndExitStatus) {
     for (const CommandRow& command : commandTable())
         EXPECT_NE(text.find("\n  " + std::string(command.name)), std::string::npos) << command.name;
     EXPECT_NE(text.find("  -V, --version"), std::string::npos) << text;
-    EXPECT_NE(text.find("--json          print one JSON object (list, status, slot, check)\n"),
-              std::string::npos)
-        << text;
     EXPECT_NE(
-        text.find(
-            "the light at PATH that list prints, or all (all but list, backups, render, check)\n"),
+        text.find("--json          print one JSON object (list, status, slot, check, shows)\n"),
         std::string::npos)
+        << text;
+    EXPECT_NE(text.find("the light at PATH that list prints, or all (status, upload, download, "
+                        "play, stop, show, "
+                        "slot)\n"),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find("  7  the show flashes too fast\n"), std::string::npos) << text;
 }
@@ -104,7 +106,7 @@ std::string complete(const std::string& line) {
 
 TEST(CtlBashCompletion, OffersWhatTheTableSays) {
     EXPECT_EQ(complete("lumastrandctl up"), "upload\n");
-    EXPECT_EQ(complete("lumastrandctl s"), "status stop show slot\n");
+    EXPECT_EQ(complete("lumastrandctl s"), "status stop show slot shows\n");
     EXPECT_EQ(complete("lumastrandctl play --"),
               "--device --wait --quiet --verbose --help --version\n");
     EXPECT_EQ(complete("lumastrandctl --device vdev:0 upload "), "FILES:lsSeq\n");
