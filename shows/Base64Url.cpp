@@ -56,8 +56,6 @@ std::optional<std::vector<uint8_t>> base64UrlDecode(std::string_view text) {
             bytes.push_back(uint8_t(group >> bits));
         }
     }
-    // The bits left over past the last byte are zero in any text that an encoder wrote.
-    if ((group & ((1u << bits) - 1)) != 0)
-        return std::nullopt;
+    // The bits left over past the last byte (zero in any text an encoder wrote) are dropped.
     return bytes;
 }

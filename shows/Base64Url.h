@@ -11,7 +11,8 @@
 
 std::string base64UrlEncode(const std::vector<uint8_t>& bytes);
 
-// Nothing for a character outside the alphabet or a length that no byte string encodes to.
+// Nothing for a character outside the alphabet or a length that no byte string encodes to. Bits
+// left over after the last byte are ignored: two texts can give the same bytes.
 std::optional<std::vector<uint8_t>> base64UrlDecode(std::string_view text);
 
 bool isBase64UrlCharacter(char c);

@@ -147,13 +147,9 @@ std::variant<SequenceTable, ShowCodeError> decodeShowCode(std::string_view code)
 
     const std::optional<std::vector<uint8_t>> decoded = base64UrlDecode(encoded);
     const ShowCodeError cutShort = fault(ShowCodeFault::length, "the code is cut short");
-    const ShowCodeError damaged =
-        fault(ShowCodeFault::checksum,
-              "the code is damaged: its checksum does not match (a character changed?)");
-    // Every character is in the alphabet: either no byte string has this length, or a changed
-    // last character left bits over that an encoder never writes.
+    // Every character is in the alphabet: no byte string has this length.
     if (!decoded)
-        return encoded.size() % 4 == 1 ? cutShort : damaged;
+        return cutShort;
     const std::vector<uint8_t>& body = *decoded;
     if (body.size() < LENGTH_BYTES + CHECKSUM_BYTES)
         return cutShort;
@@ -164,9 +160,13 @@ std::variant<SequenceTable, ShowCodeError> decodeShowCode(std::string_view code)
             std::string(body.size() < expected ? "the code is cut short" : "the code is too long") +
                 ": " + std::to_string(encoded.size()) + " characters after " + prefixText() +
                 " where its length says " + std::to_string((expected * 4 + 2) / 3));
+    // A changed last character may change only bits that decoding drops: the text must be the
+    // one its bytes encode to.
     if (crc32Of(body.data(), body.size() - CHECKSUM_BYTES) !=
-        bigEndianAt(body, body.size() - CHECKSUM_BYTES, CHECKSUM_BYTES))
-        return damaged;
+            bigEndianAt(body, body.size() - CHECKSUM_BYTES, CHECKSUM_BYTES) ||
+        base64UrlEncode(body) != encoded)
+        return fault(ShowCodeFault::checksum,
+                     "the code is damaged: its checksum does not match (a character changed?)");
 
     const std::optional<std::string> packed =
         inflated(body.data() + LENGTH_BYTES, body.size() - LENGTH_BYTES - CHECKSUM_BYTES);

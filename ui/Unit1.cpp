@@ -189,6 +189,7 @@ void TForm1::createMenuAndDialogs() {
     ExportAnimation1 = View1->addAction(QStringLiteral("&Export Animation..."));
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     About1 = Help1->addAction(QStringLiteral("&About..."));
+    createShowEntries();
 
     SaveDialog1 = makeSequenceDialog(this, QFileDialog::AcceptSave);
     OpenDialog1 = makeSequenceDialog(this, QFileDialog::AcceptOpen);

@@ -14,6 +14,8 @@
 class GridPainter;
 class PaintBox;
 class PreviewWindow;
+class SequenceTable;
+class ShowGalleryWindow;
 class Panel;
 class Shape;
 class QAction;
@@ -81,6 +83,10 @@ public:
     QMenu* View1 = nullptr; // the View menu
     QAction* PreviewSequence1 = nullptr;
     QAction* ExportAnimation1 = nullptr;
+    QAction* ShowGallery1 = nullptr;
+    QMenu* Edit1 = nullptr; // the Edit menu, between File and View
+    QAction* CopyShowCode1 = nullptr;
+    QAction* PasteShowCode1 = nullptr;
     QFileDialog* ExportDialog1 = nullptr;
     QMenu* Help1 = nullptr; // the Help menu
     QAction* About1 = nullptr;
@@ -132,6 +138,15 @@ public:
     // Writes one round of the sequence as an animated GIF; false when it could not be written.
     bool exportAnimation(const std::string& path);
 
+    // The gallery and show codes (Unit1Shows.cpp). The gallery's lamps run on previewClock too.
+    ShowGalleryWindow* galleryWindow = nullptr; // made when first opened
+    void ShowGallery1Click();
+    void CopyShowCode1Click();
+    void PasteShowCode1Click();
+    // Replaces the sequence with `show` as File, Open does, but with no file name: Save asks for
+    // one, and nothing is written where the show came from.
+    void openShow(const SequenceTable& show);
+
     // File menu (Unit1Files.cpp).
     void New1Click();
     void Open1Click();
@@ -153,6 +168,7 @@ private:
     void createColorPanel(QWidget* client);
     void createDevicePanel(QWidget* client);
     void createMenuAndDialogs();
+    void createShowEntries(); // Unit1Shows.cpp
     void setupTabOrder();
     void connectHandlers();
 
