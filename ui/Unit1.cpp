@@ -184,12 +184,13 @@ void TForm1::createMenuAndDialogs() {
     SaveAs1 = File1->addAction(QStringLiteral("Save &As..."));
     N2 = File1->addSeparator();
     Exit1 = File1->addAction(QStringLiteral("E&xit"));
+    createEditMenu();
     View1 = MainMenu1->addMenu(QStringLiteral("&View"));
     PreviewSequence1 = View1->addAction(QStringLiteral("&Preview Sequence"));
     ExportAnimation1 = View1->addAction(QStringLiteral("&Export Animation..."));
+    addShowGalleryEntry();
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     About1 = Help1->addAction(QStringLiteral("&About..."));
-    createShowEntries();
 
     SaveDialog1 = makeSequenceDialog(this, QFileDialog::AcceptSave);
     OpenDialog1 = makeSequenceDialog(this, QFileDialog::AcceptOpen);

@@ -14,15 +14,15 @@
 // The Edit menu's show code entries and View, Show Gallery: shows that come from elsewhere than
 // a file of the user's.
 
-void TForm1::createShowEntries() {
-    // The Edit menu stands between File and View.
-    Edit1 = new QMenu(QStringLiteral("&Edit"), MainMenu1);
-    MainMenu1->insertMenu(View1->menuAction(), Edit1);
+void TForm1::addShowCodeEntries() {
     CopyShowCode1 = Edit1->addAction(QStringLiteral("&Copy Show Code"));
     PasteShowCode1 = Edit1->addAction(QStringLiteral("&Paste Show Code"));
-    ShowGallery1 = View1->addAction(QStringLiteral("Show &Gallery..."));
     connect(CopyShowCode1, &QAction::triggered, this, [this] { CopyShowCode1Click(); });
     connect(PasteShowCode1, &QAction::triggered, this, [this] { PasteShowCode1Click(); });
+}
+
+void TForm1::addShowGalleryEntry() {
+    ShowGallery1 = View1->addAction(QStringLiteral("Show &Gallery..."));
     connect(ShowGallery1, &QAction::triggered, this, [this] { ShowGallery1Click(); });
 }
 
@@ -51,11 +51,12 @@ void TForm1::PasteShowCode1Click() {
 }
 
 void TForm1::openShow(const SequenceTable& show) {
-    // As Open reads a file: the slots and the count, the selection left as it was.
-    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot)
-        storeSlotRecord(sequenceTable, slot, slotRecordOf(show, slot));
-    sequenceTable.setActiveSlots(show.getActiveSlots());
-    fileName.clear();
-    updateCaption();
-    repaintGrid();
+    changeSequence("Open Show", [&] {
+        // As Open reads a file: the slots and the count, the selection left as it was.
+        for (unsigned slot = 0; slot < SLOT_COUNT; ++slot)
+            storeSlotRecord(sequenceTable, slot, slotRecordOf(show, slot));
+        sequenceTable.setActiveSlots(show.getActiveSlots());
+        fileName.clear();
+        updateCaption();
+    });
 }

@@ -81,10 +81,20 @@ TEST_F(ShowCommandsTest, TheGalleryOpensAShowIntoTheGridWithoutAName) {
     SequenceTable show;
     ASSERT_EQ(loadSequence(gallery->showOf(row).path.string(), show), LoadResult::ok);
     ASSERT_NE(gridSlot(1), tableSlot(show, 1));
+    const SequenceTable before = sequenceTable;
     gallery->list()->setCurrentRow(row);
     ASSERT_TRUE(gallery->openButton()->isEnabled());
     gallery->openButton()->click();
     expectOpenedWithoutName(show);
+
+    // One step of undo, which brings back the sequence and its file name.
+    EXPECT_EQ(form->Undo1->text(), "&Undo Open Show");
+    form->Undo1Click();
+    EXPECT_TRUE(sameTable(sequenceTable, before));
+    EXPECT_EQ(form->fileName, "/somewhere/mine.lsSeq");
+    form->Redo1Click();
+    EXPECT_TRUE(sameTable(sequenceTable, show));
+    EXPECT_EQ(form->fileName, "");
 
     // A double-click opens the row under it.
     form->New1Click();

@@ -184,7 +184,11 @@ TEST_F(MainWindow, MenuHasItsEntriesInOrder) {
     EXPECT_EQ(f.Help1->title(), QStringLiteral("&Help"));
     EXPECT_EQ(f.File1->actions(),
               (QList<QAction*>{f.New1, f.Open1, f.Save1, f.SaveAs1, f.N2, f.Exit1}));
-    EXPECT_EQ(f.Edit1->actions(), (QList<QAction*>{f.CopyShowCode1, f.PasteShowCode1}));
+    const QList<QAction*> edit = f.Edit1->actions();
+    ASSERT_EQ(edit.size(), 5);
+    EXPECT_EQ(edit.mid(0, 2), (QList<QAction*>{f.Undo1, f.Redo1}));
+    EXPECT_TRUE(edit[2]->isSeparator());
+    EXPECT_EQ(edit.mid(3), (QList<QAction*>{f.CopyShowCode1, f.PasteShowCode1}));
     EXPECT_EQ(f.View1->actions(),
               (QList<QAction*>{f.PreviewSequence1, f.ExportAnimation1, f.ShowGallery1}));
     EXPECT_EQ(f.Help1->actions(), QList<QAction*>{f.About1});
@@ -199,7 +203,9 @@ TEST_F(MainWindow, MenuHasItsEntriesInOrder) {
         {f.ExportAnimation1, "&Export Animation..."},
         {f.CopyShowCode1, "&Copy Show Code"},
         {f.PasteShowCode1, "&Paste Show Code"},
-        {f.ShowGallery1, "Show &Gallery..."}};
+        {f.ShowGallery1, "Show &Gallery..."},
+        {f.Undo1, "&Undo"},
+        {f.Redo1, "&Redo"}};
     for (const auto& [action, text] : entries) {
         EXPECT_EQ(action->text(), QString::fromLatin1(text));
         EXPECT_TRUE(action->shortcut().isEmpty());
