@@ -15,10 +15,10 @@
 
 namespace {
 
-// Small lamps, a row each; fades drawn at 20 frames a second keep the window light on the
+// Small lamps, a row each; fades drawn at 15 frames a second keep the window light on the
 // processor while many rows play.
 constexpr int GALLERY_LAMP_SIZE = 20;
-constexpr std::chrono::milliseconds FRAME{50};
+constexpr std::chrono::milliseconds FRAME{66};
 
 std::optional<SequenceTable> readShow(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
