@@ -71,12 +71,14 @@ std::string checkCommand(const Invocation& invocation) {
                    commandsTaking(option.id) + " only";
     if (invocation.waitMilliseconds < 0)
         return "--wait: '" + invocation.waitText + "' is not a number of seconds (0 to 86400)";
-    const size_t count = invocation.operands.size();
+    // --show stands for the FILE operand.
+    const size_t count = invocation.operands.size() + (invocation.show ? 1 : 0);
     if (count < command->minOperands)
         return invocation.command + ": missing " + std::string(command->missing);
     if (count > command->maxOperands)
         return invocation.command + ": unexpected argument '" +
-               invocation.operands[command->maxOperands] + "'";
+               invocation.operands[command->maxOperands - (invocation.show ? 1 : 0)] + "'" +
+               (invocation.show ? " (--show stands for FILE)" : "");
     return "";
 }
 

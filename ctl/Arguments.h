@@ -22,6 +22,7 @@ struct Invocation {
         std::string value;
     };
     std::vector<Parameter> parameters;
+    std::optional<std::string> show; // a show of the gallery, in place of the FILE operand
     bool json = false;
     bool force = false;
     bool quiet = false;

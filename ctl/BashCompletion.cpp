@@ -31,6 +31,9 @@ std::string completionFor(Completion completion) {
     case Completion::generator:
         return "if [[ $operands -eq 0 ]]; then COMPREPLY=($(compgen -W '" + generatorNames() +
                "' -- \"$cur\")); else _filedir lsSeq; fi";
+    case Completion::showName:
+        return "COMPREPLY=($(compgen -W \"$(lumastrandctl shows 2>/dev/null | cut -f1)\" -- "
+               "\"$cur\"))";
     case Completion::none:
         break;
     }

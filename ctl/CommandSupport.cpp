@@ -5,6 +5,7 @@
 #include "Utf8Path.h"
 
 #include <filesystem>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -69,5 +70,17 @@ int publishSequenceFile(ReservedFile& reserved, const std::string& name, const s
     if (error)
         return report(console, EXIT_FILE_ERROR,
                       name + ": cannot be written: " + error.message() + after);
+    return EXIT_DONE;
+}
+
+int checkNewOutput(const std::string& out, bool force, Console& console) {
+    std::error_code error;
+    const fs::path path = pathFromUtf8(out).value_or(fs::path());
+    if (fs::is_directory(path, error) || (!out.empty() && (out.back() == '/')))
+        return report(console, EXIT_FILE_ERROR, out + ": is a folder");
+    if (path.has_parent_path() && !fs::is_directory(path.parent_path(), error))
+        return report(console, EXIT_FILE_ERROR, out + ": no such folder");
+    if (fs::exists(fs::symlink_status(path, error)) && !force)
+        return report(console, EXIT_FILE_ERROR, out + ": already exists (--force replaces it)");
     return EXIT_DONE;
 }

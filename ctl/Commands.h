@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // The tool's commands, each a function of its invocation and its console, so that tests run them
 // in-process against the virtual device.
@@ -44,6 +45,14 @@ int openLight(LumaStrand& light, const Invocation& invocation, Console& console)
 int readSequenceArgument(const std::string& name, const Invocation& invocation, Console& console,
                          SequenceTable& table);
 
+// The sequence a command works on: the gallery's show that --show names, or else the file of the
+// first operand, read as readSequenceArgument reads it. `label` gets how messages name it. An
+// unknown show is a usage error.
+int readCommandSequence(const Invocation& invocation, Console& console, SequenceTable& table,
+                        std::string& label);
+// The operands after the sequence's FILE, which --show stands for.
+std::vector<std::string> operandsAfterSequence(const Invocation& invocation);
+
 // How messages name a file operand: "-" is standard input or output.
 std::string fileLabel(const std::string& name, bool output);
 // Takes the opened light for the whole command, waiting for another program as --wait says
@@ -76,3 +85,6 @@ int renderCommand(const Invocation& invocation, Console& console);
 int checkCommand(const Invocation& invocation, Console& console);
 int generatorsCommand(const Invocation& invocation, Console& console);
 int generateCommand(const Invocation& invocation, Console& console);
+int showsCommand(const Invocation& invocation, Console& console);
+int codeCommand(const Invocation& invocation, Console& console);
+int decodeCommand(const Invocation& invocation, Console& console);

@@ -72,6 +72,8 @@ constexpr OptionRow OPTIONS[] = {
      [](Invocation& i, const std::string&) { i.allowFlashing = true; }},
     {Option::latest, "latest", 0, "", "only the newest backup's path",
      [](Invocation& i, const std::string&) { i.latest = true; }},
+    {Option::show, "show", 0, "NAME", "the gallery's show NAME (see shows) in place of FILE",
+     [](Invocation& i, const std::string& value) { i.show = value; }, Completion::showName},
     {Option::quiet, "quiet", 'q', "", "no progress bar, and no notes of what went well",
      [](Invocation& i, const std::string&) { i.quiet = true; }},
     {Option::verbose, "verbose", 'v', "", "also the transport's own messages",

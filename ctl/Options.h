@@ -29,6 +29,7 @@ enum class Option : unsigned {
     setLast,
     allowFlashing,
     latest,
+    show,
 };
 
 class OptionSet {
@@ -49,7 +50,7 @@ private:
 };
 
 // What bash offers after an option or for a command's operands.
-enum class Completion { none, lightPath, sequenceFile, colour, slotNumber, generator };
+enum class Completion { none, lightPath, sequenceFile, colour, slotNumber, generator, showName };
 
 struct OptionRow {
     Option id;

@@ -1,5 +1,5 @@
 #include "AtomicFile.h"
-#include "Commands.h"
+#include "CommandSupport.h"
 #include "FlashCheck.h"
 #include "GifAnimation.h"
 #include "Json.h"
@@ -61,23 +61,10 @@ std::string warningLine(const std::string& file, const std::string& warning) {
     return "warning: " + file + " " + warning + " (an estimate from our model of the light)";
 }
 
-int checkOutput(const std::string& out, bool force, Console& console) {
-    std::error_code error;
-    const fs::path path = pathFromUtf8(out).value_or(fs::path());
-    if (fs::is_directory(path, error) || (!out.empty() && (out.back() == '/')))
-        return report(console, EXIT_FILE_ERROR, out + ": is a folder");
-    if (path.has_parent_path() && !fs::is_directory(path.parent_path(), error))
-        return report(console, EXIT_FILE_ERROR, out + ": no such folder");
-    if (fs::exists(fs::symlink_status(path, error)) && !force)
-        return report(console, EXIT_FILE_ERROR, out + ": already exists (--force replaces it)");
-    return EXIT_DONE;
-}
-
 } // namespace
 
 int renderCommand(const Invocation& invocation, Console& console) {
-    const std::string& file = invocation.operands[0];
-    const std::string& out = invocation.operands[1];
+    const std::string out = operandsAfterSequence(invocation)[0];
     const std::string extension = lowerCaseExtension(out);
     if (extension != ".gif" && extension != ".png")
         return report(console, EXIT_USAGE, out + ": the picture's name must end in .gif or .png");
@@ -88,9 +75,10 @@ int renderCommand(const Invocation& invocation, Console& console) {
     if (!speed)
         return report(console, EXIT_USAGE, "--speed takes a whole number from 1 to 3600");
     SequenceTable table;
-    if (const int status = readSequenceArgument(file, invocation, console, table))
+    std::string file;
+    if (const int status = readCommandSequence(invocation, console, table, file))
         return status;
-    if (const int status = checkOutput(out, invocation.force, console))
+    if (const int status = checkNewOutput(out, invocation.force, console))
         return status;
     // The place is made sure of before the drawing, which may take long.
     std::error_code error = whyNotReplaceable(out);
@@ -124,9 +112,9 @@ int renderCommand(const Invocation& invocation, Console& console) {
 }
 
 int checkCommand(const Invocation& invocation, Console& console) {
-    const std::string& file = invocation.operands[0];
     SequenceTable table;
-    if (const int status = readSequenceArgument(file, invocation, console, table))
+    std::string file;
+    if (const int status = readCommandSequence(invocation, console, table, file))
         return status;
     const playback::Show show = playback::showOf(table);
     const std::vector<playback::FlashStretch> stretches = playback::flashStretches(show);

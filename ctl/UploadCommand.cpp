@@ -227,12 +227,11 @@ int uploadTable(const SequenceTable& table, const std::string& label, const Invo
 
 // The file is read whole before any light is opened: a bad file sends nothing.
 int uploadCommand(const Invocation& invocation, Console& console) {
-    const std::string& name = invocation.operands[0];
-    if (name.empty())
+    if (!invocation.show && invocation.operands[0].empty())
         return refuseEmptyName(console, "upload");
-    const std::string label = fileLabel(name, false);
+    std::string label;
     SequenceTable table;
-    if (const int status = readSequenceArgument(name, invocation, console, table))
+    if (const int status = readCommandSequence(invocation, console, table, label))
         return status;
     if (namesEveryLight(invocation))
         return forEveryLight(invocation, console, [&](const Invocation& one, Console& oneConsole) {

@@ -9,7 +9,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake pkg-config
-    qt6-base-dev libhidapi-dev libxcb1-dev libgif-dev libpng-dev
+    qt6-base-dev libhidapi-dev libxcb1-dev libgif-dev libpng-dev zlib1g-dev
     fonts-wine
 )
 TEST_PACKAGES=(

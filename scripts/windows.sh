@@ -136,7 +136,7 @@ cd "$root"
 name=lumastrand-$version-windows-x86_64
 stage=$out/package/$name
 rm -rf "$out/package" "$out/$name.zip"
-mkdir -p "$stage/platforms" "$stage/styles" "$stage/imageformats" "$stage/licenses"
+mkdir -p "$stage/platforms" "$stage/styles" "$stage/imageformats" "$stage/licenses" "$stage/shows"
 for program in ui/lumastrand ctl/lumastrandctl; do
     if [ -f "$out/project/$program.exe" ]; then
         cp "$out/project/$program.exe" "$stage/"
@@ -147,6 +147,8 @@ cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 cp "$qt"/plugins/imageformats/{qgif,qico,qjpeg}.dll "$stage/imageformats/"
 cp "$gcc_runtime"/{libstdc++-6,libgcc_s_seh-1}.dll "/usr/$mingw/lib/libwinpthread-1.dll" "$stage/"
+# The gallery, which the programs look for in shows\ beside themselves.
+cp shows/gallery/*.lsSeq shows/gallery/index.txt "$stage/shows/"
 cp LICENSE "$stage/licenses/lumastrand.txt"
 for file in "$out"/hidapi-source/LICENSE*.txt; do
     cp "$file" "$stage/licenses/hidapi-$(basename "$file")"

@@ -8,19 +8,22 @@
 namespace {
 
 constexpr int LEDS = 8;
-constexpr int LAMP_SIZE = 48;
-constexpr int GAP = 12;
+
+int gapFor(int lampSize) {
+    return lampSize / 4;
+}
 
 } // namespace
 
-QRect lampRect(int led, QSize rowSize) {
+QRect lampRect(int led, QSize rowSize, int lampSize) {
     const playback::LampSquare square =
-        playback::lampSquare(led, rowSize.width(), rowSize.height(), LAMP_SIZE, GAP);
+        playback::lampSquare(led, rowSize.width(), rowSize.height(), lampSize, gapFor(lampSize));
     return {square.left, square.top, square.size, square.size};
 }
 
-LampRow::LampRow(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(LEDS * LAMP_SIZE + (LEDS + 1) * GAP, LAMP_SIZE + 2 * GAP);
+LampRow::LampRow(QWidget* parent, int lampSize) : QWidget(parent), lampSize(lampSize) {
+    const int gap = gapFor(lampSize);
+    setMinimumSize(LEDS * lampSize + (LEDS + 1) * gap, lampSize + 2 * gap);
     setAutoFillBackground(true);
     QPalette dark = palette();
     const playback::Rgb background = playback::LIGHT_BACKGROUND;
@@ -37,7 +40,7 @@ void LampRow::setLamps(const playback::Lamps& lamps) {
 
 void LampRow::paintEvent(QPaintEvent*) {
     playback::Picture picture(width(), height(), playback::LIGHT_BACKGROUND);
-    playback::drawLamps(picture, shown, LAMP_SIZE, GAP);
+    playback::drawLamps(picture, shown, lampSize, gapFor(lampSize));
     QPainter painter(this);
     painter.drawImage(0, 0,
                       QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3,
@@ -46,5 +49,5 @@ void LampRow::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor(90, 90, 90), 2));
     painter.setBrush(Qt::NoBrush);
     for (int led = 0; led < LEDS; ++led)
-        painter.drawEllipse(lampRect(led, size()).adjusted(1, 1, -1, -1));
+        painter.drawEllipse(lampRect(led, size(), lampSize).adjusted(1, 1, -1, -1));
 }

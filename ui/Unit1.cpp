@@ -188,6 +188,7 @@ void TForm1::createMenuAndDialogs() {
     View1 = MainMenu1->addMenu(QStringLiteral("&View"));
     PreviewSequence1 = View1->addAction(QStringLiteral("&Preview Sequence"));
     ExportAnimation1 = View1->addAction(QStringLiteral("&Export Animation..."));
+    addShowGalleryEntry();
     Help1 = MainMenu1->addMenu(QStringLiteral("&Help"));
     About1 = Help1->addAction(QStringLiteral("&About..."));
 

@@ -23,6 +23,8 @@ struct Settings;
 class GridPainter;
 class PaintBox;
 class PreviewWindow;
+class SequenceTable;
+class ShowGalleryWindow;
 class Panel;
 class Shape;
 class QAction;
@@ -101,6 +103,9 @@ public:
     QMenu* View1 = nullptr; // the View menu
     QAction* PreviewSequence1 = nullptr;
     QAction* ExportAnimation1 = nullptr;
+    QAction* ShowGallery1 = nullptr;
+    QAction* CopyShowCode1 = nullptr;
+    QAction* PasteShowCode1 = nullptr;
     QFileDialog* ExportDialog1 = nullptr;
     QMenu* Help1 = nullptr; // the Help menu
     QAction* About1 = nullptr;
@@ -181,6 +186,15 @@ public:
     // The flash warning for the exported round, as render gives it; empty for a steady show.
     QString animationFlashWarning() const;
 
+    // The gallery and show codes (Unit1Shows.cpp). The gallery's lamps run on previewClock too.
+    ShowGalleryWindow* galleryWindow = nullptr; // made when first opened
+    void ShowGallery1Click();
+    void CopyShowCode1Click();
+    void PasteShowCode1Click();
+    // Replaces the sequence with `show` as File, Open does, but with no file name: Save asks for
+    // one, and nothing is written where the show came from.
+    void openShow(const SequenceTable& show);
+
     // File menu (Unit1Files.cpp).
     void New1Click();
     void Open1Click();
@@ -206,6 +220,8 @@ private:
     void addUndoEntries();
     void addGenerateEntries();
     GeneratorStart generatorStart() const;
+    void addShowCodeEntries();  // Unit1Shows.cpp
+    void addShowGalleryEntry(); // Unit1Shows.cpp
     void setupTabOrder();
     void connectHandlers();
 

@@ -14,6 +14,8 @@ void TForm1::createEditMenu() {
     Edit1->addSeparator();
     addGenerateEntries();
     Edit1->addSeparator();
+    addShowCodeEntries();
+    Edit1->addSeparator();
     addRestoreEntry();
 }
 

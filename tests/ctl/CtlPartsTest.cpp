@@ -84,13 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{{"play", "--device="}, "--device needs a value: --device PATH"},
         // Every option a command does not take is refused in the same words.
         UsageErrorCase{{"play", "--force"},
-                       "play: --force goes with download, render and generate only"},
+                       "play: --force goes with download, render, generate and decode only"},
         UsageErrorCase{{"list", "--device", "x"},
                        "list: --device goes with status, upload, download, play, stop, show "
                        "and slot only"},
         UsageErrorCase{{"upload", "--json", "a"},
                        "upload: --json goes with list, status, "
-                       "slot, check and generators only"},
+                       "slot, check, generators and shows only"},
         UsageErrorCase{{"show"}, "show: missing colour"},
         UsageErrorCase{{"slot", "1", "2", "3"}, "slot: unexpected argument '3'"}));
 
@@ -120,7 +120,7 @@ TEST(CtlUsage, ListsEveryCommandOptionAndExitStatus) {
         EXPECT_NE(text.find("\n  " + std::string(generator.name) + " "), std::string::npos)
             << generator.name;
     EXPECT_NE(text.find("  -V, --version"), std::string::npos) << text;
-    EXPECT_NE(words.find("--json print one JSON object (list, status, slot, check, generators)"),
+    EXPECT_NE(words.find("--json print one JSON object (list, status, slot, check, generators, shows)"),
               std::string::npos)
         << text;
     // A help text too long for one line goes on below itself, not below the option.
@@ -180,7 +180,7 @@ std::string complete(const std::string& line) {
 
 TEST(CtlBashCompletion, OffersWhatTheTableSays) {
     EXPECT_EQ(complete("lumastrandctl up"), "upload\n");
-    EXPECT_EQ(complete("lumastrandctl s"), "status stop show slot\n");
+    EXPECT_EQ(complete("lumastrandctl s"), "status stop show slot shows\n");
     EXPECT_EQ(complete("lumastrandctl play --"),
               "--device --wait --quiet --verbose --help --version\n");
     EXPECT_EQ(complete("lumastrandctl --device vdev:0 upload "), "FILES:lsSeq\n");

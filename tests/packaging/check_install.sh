@@ -29,6 +29,11 @@ bash -n "$completion" || fail "the bash completion does not parse"
 grep -q 'complete -F _lumastrandctl lumastrandctl' "$completion" ||
     fail "the bash completion does not complete lumastrandctl"
 
+# The installed tool finds the gallery installed beside it, with no help from the environment.
+shows=$(env -i "$prefix/bin/lumastrandctl" shows) || fail "the installed lumastrandctl shows failed"
+[ "$(echo "$shows" | cut -f3 | grep -c "^$prefix/share/lumastrand/shows/.*\.lsSeq$")" -ge 24 ] ||
+    fail "the installed lumastrandctl lists fewer than 24 shows of its own: $shows"
+
 for png in "$prefix"/share/icons/hicolor/*x*/apps/*.png; do
     size=$(basename "$(dirname "$(dirname "$png")")")
     dims=${size/x/ x }

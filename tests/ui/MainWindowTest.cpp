@@ -184,14 +184,19 @@ TEST_F(MainWindow, MenuHasItsEntriesInOrder) {
     EXPECT_EQ(f.Help1->title(), QStringLiteral("&Help"));
     EXPECT_EQ(f.File1->actions(),
               (QList<QAction*>{f.New1, f.Open1, f.Save1, f.SaveAs1, f.N2, f.Exit1}));
-    // Undo and Redo first, Restore last, each group after a separator.
+    // Undo and Redo; Generate Pattern; Copy and Paste Show Code; Restore; each group after a
+    // separator.
     const QList<QAction*> edit = f.Edit1->actions();
-    ASSERT_GE(edit.size(), 4);
+    ASSERT_EQ(edit.size(), 9);
     EXPECT_EQ(edit.mid(0, 2), (QList<QAction*>{f.Undo1, f.Redo1}));
     EXPECT_TRUE(edit[2]->isSeparator());
-    EXPECT_TRUE(edit[edit.size() - 2]->isSeparator());
+    EXPECT_EQ(edit[3], f.GeneratePattern1);
+    EXPECT_TRUE(edit[4]->isSeparator());
+    EXPECT_EQ(edit.mid(5, 2), (QList<QAction*>{f.CopyShowCode1, f.PasteShowCode1}));
+    EXPECT_TRUE(edit[7]->isSeparator());
     EXPECT_EQ(edit.last(), f.RestoreUnsaved1);
-    EXPECT_EQ(f.View1->actions(), (QList<QAction*>{f.PreviewSequence1, f.ExportAnimation1}));
+    EXPECT_EQ(f.View1->actions(),
+              (QList<QAction*>{f.PreviewSequence1, f.ExportAnimation1, f.ShowGallery1}));
     EXPECT_EQ(f.Help1->actions(), QList<QAction*>{f.About1});
     const std::vector<std::pair<QAction*, const char*>> entries = {
         {f.New1, "&New"},
@@ -202,6 +207,9 @@ TEST_F(MainWindow, MenuHasItsEntriesInOrder) {
         {f.About1, "&About..."},
         {f.PreviewSequence1, "&Preview Sequence"},
         {f.ExportAnimation1, "&Export Animation..."},
+        {f.CopyShowCode1, "&Copy Show Code"},
+        {f.PasteShowCode1, "&Paste Show Code"},
+        {f.ShowGallery1, "Show &Gallery..."},
         {f.Undo1, "&Undo"},
         {f.Redo1, "&Redo"},
         {f.RestoreUnsaved1, "Restore Unsaved &Sequence..."}};
