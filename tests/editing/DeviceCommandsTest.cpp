@@ -437,11 +437,12 @@ TEST_P(BusyLightTest, TheButtonWaitsThenSaysSoAndChangesNothing) {
     setExampleSlot(sequenceTable, 0);
     const SequenceTable before = sequenceTable;
 
+    form->busyLightWait = std::chrono::milliseconds(50);
     ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
     const auto start = std::chrono::steady_clock::now();
     (form.get()->*GetParam().click)();
 
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, form->busyLightWait);
     ASSERT_EQ(driver.seen().size(), 1u);
     EXPECT_EQ(driver.seen()[0].text,
               "The USB LumaStrand is busy: another program is using it.\n\nTry again when it is "
