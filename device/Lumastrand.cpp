@@ -172,7 +172,7 @@ int LumaStrand::exchange(Report report, const std::function<void(const Report&)>
         return LIGHT_BUSY;
     if (inLongerHold)
         collectOwedReplies();
-    handle.send(report.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS);
+    handle.send(report.data(), REPORT_SIZE);
     const int result = handle.receive(report.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS);
     if (result == 0)
         ++owedReplies;

@@ -28,7 +28,6 @@ protected:
         ASSERT_EQ(device.connect(), 1);
         ASSERT_TRUE(device.connected);
     }
-    void TearDown() override { hidOpen(0, 0, 0, 0, 0); }
 
     vdev::VirtualDevice& firmware() { return vdev::virtualDevice(); }
 
@@ -224,7 +223,6 @@ TEST(Connect, FindsNoDeviceAndLaterLosesIt) {
     vdev::setDeviceCount(1);
     EXPECT_EQ(device.play(), -1);
     EXPECT_TRUE(vdev::virtualDevice().received().empty());
-    hidOpen(0, 0, 0, 0, 0);
 }
 
 // Two programs (here two objects) on one light: the lock keeps each one's replies its own.

@@ -151,5 +151,4 @@ void EditorOnLight::SetUp() {
 void EditorOnLight::TearDown() {
     Form1 = nullptr;
     form.reset();
-    hidOpen(0, 0, 0, 0, 0);
 }

@@ -75,7 +75,6 @@ int main(int argc, char** argv) {
     delete Form1;
     Form1 = nullptr;
     delete light;
-    hidOpen(0, 0, 0, 0, 0);
     served.reset();
     std::filesystem::remove_all(folder);
     return saveStatus;
