@@ -184,6 +184,7 @@ void TForm1::createMenuAndDialogs() {
     SaveAs1 = File1->addAction(QStringLiteral("Save &As..."));
     N2 = File1->addSeparator();
     Exit1 = File1->addAction(QStringLiteral("E&xit"));
+    createEditMenu();
     View1 = MainMenu1->addMenu(QStringLiteral("&View"));
     PreviewSequence1 = View1->addAction(QStringLiteral("&Preview Sequence"));
     ExportAnimation1 = View1->addAction(QStringLiteral("&Export Animation..."));

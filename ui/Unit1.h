@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Lumastrand.h"
+#include "SequenceHistory.h"
 #include "ShiftState.h"
 
 #include <QMainWindow>
@@ -78,6 +79,9 @@ public:
     QAction* SaveAs1 = nullptr;
     QAction* N2 = nullptr; // the menu separator before Exit
     QAction* Exit1 = nullptr;
+    QMenu* Edit1 = nullptr; // the Edit menu
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
     QMenu* View1 = nullptr; // the View menu
     QAction* PreviewSequence1 = nullptr;
     QAction* ExportAnimation1 = nullptr;
@@ -102,6 +106,15 @@ public:
     void PaintBox1Paint(QPainter& canvas);
     bool hitTest(int x, int y, int& slot, int& row) const;
     void About1Click();
+
+    // Edit menu and the sequence's history (Unit1Edit.cpp).
+    // Every write into sequenceTable goes through here: runs `change` (which may also set fileName
+    // and the caption, and previews the light where its command does) as one step that Undo takes
+    // back, then repaints the grid. A change that alters neither the sequence nor the file name is
+    // no step. Between a press in the grid and its release, all changes are one step, the stroke.
+    void changeSequence(const QString& stepName, const std::function<void()>& change);
+    void Undo1Click();
+    void Redo1Click();
 
     // Grid editing and colour panel (Unit1Editing.cpp).
     void FormActivate();
@@ -157,10 +170,23 @@ private:
     void createColorPanel(QWidget* client);
     void createDevicePanel(QWidget* client);
     void createMenuAndDialogs();
+    void createEditMenu();
+    void addUndoEntries();
     void setupTabOrder();
     void connectHandlers();
 
     std::unique_ptr<GridPainter> gridPainter;
+
+    // The steps that Undo and Redo take (Unit1Edit.cpp). A stroke is open from a press in the grid
+    // to the release; strokeStart is the sequence before its first change.
+    SequenceHistory history;
+    bool strokeOpen = false;
+    std::optional<SequenceTable> strokeStart;
+    bool strokeRecorded = false;
+    void startStroke();
+    void endStroke();
+    void restoreStep(int slot);
+    void updateUndoEntries();
 
     // Shared by the device and file commands.
     void showError(const QString& text);

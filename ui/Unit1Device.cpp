@@ -88,8 +88,10 @@ void TForm1::downloadButtonClick() {
     const auto hold = holdDevice();
     if (!hold)
         return;
+    // Read apart, so that a failed download is no step.
+    SequenceTable downloaded = sequenceTable;
     const TransferResult result =
-        downloadSequence(device, sequenceTable, [this](unsigned done, unsigned) {
+        downloadSequence(device, downloaded, [this](unsigned done, unsigned) {
             ProgressBar1->setValue(int(done) - 1);
         });
     if (!result.ok()) {
@@ -97,8 +99,10 @@ void TForm1::downloadButtonClick() {
         showError("Error reading sequence from device!");
         return;
     }
-    previewSlot(currentSlot);
-    repaintGrid();
+    changeSequence("Download", [&] {
+        sequenceTable = downloaded;
+        previewSlot(currentSlot);
+    });
     ProgressBar1->setValue(0);
 }
 

@@ -100,14 +100,21 @@ void TForm1::gridMouseEvent(ShiftState shift, int x, int y, bool press) {
         return;
     }
 
-    if (shift.left)
-        paintCell(slot, row, leftRed, leftGreen, leftBlue);
-    if (shift.right)
-        paintCell(slot, row, rightRed, rightGreen, rightBlue);
-    repaintGrid();
+    if (!shift.left && !shift.right) {
+        repaintGrid();
+        return;
+    }
+    changeSequence(colorRow ? "Paint" : "Set Time", [&] {
+        if (shift.left)
+            paintCell(slot, row, leftRed, leftGreen, leftBlue);
+        if (shift.right)
+            paintCell(slot, row, rightRed, rightGreen, rightBlue);
+    });
 }
 
+// What a press paints, and every move until the release, is one step.
 void TForm1::PaintBox1MouseDown(ShiftState shift, int x, int y) {
+    startStroke();
     gridMouseEvent(shift, x, y, true);
 }
 
@@ -117,6 +124,7 @@ void TForm1::PaintBox1MouseMove(ShiftState shift, int x, int y) {
 
 void TForm1::PaintBox1MouseUp() {
     headerDrag = false;
+    endStroke();
 }
 
 void TForm1::FormMouseWheel(int wheelDelta, bool& handled) {
@@ -143,9 +151,10 @@ void TForm1::changeColorScrollbar() {
 }
 
 void TForm1::applyToSelectedButtonClick() {
-    sequenceTable.applyColorToSelected(uint8_t(leftRed), uint8_t(leftGreen), uint8_t(leftBlue));
-    previewSlot(currentSlot);
-    repaintGrid();
+    changeSequence("Apply Main Color", [this] {
+        sequenceTable.applyColorToSelected(uint8_t(leftRed), uint8_t(leftGreen), uint8_t(leftBlue));
+        previewSlot(currentSlot);
+    });
 }
 
 void TForm1::swapButtonClick() {
@@ -164,8 +173,7 @@ void TForm1::selectAllSlotsButtonClick() {
 }
 
 void TForm1::markAsLastSlotButtonClick() {
-    sequenceTable.setActiveSlots(currentSlot + 1);
-    repaintGrid();
+    changeSequence("Make Last Slot", [this] { sequenceTable.setActiveSlots(currentSlot + 1); });
 }
 
 // A scroll bar reports a move from inside its setter; the guard keeps changeColorScrollbar from

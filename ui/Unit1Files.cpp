@@ -65,17 +65,18 @@ QString TForm1::dialogStartFolder() const {
 }
 
 void TForm1::New1Click() {
-    selectAllSlotsButtonClick();
-    sequenceTable.applyColorToSelected(0, 0, 0);
-    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
-        sequenceTable.setHold(slot, BLANK_HOLD);
-        sequenceTable.setFade(slot, BLANK_FADE);
-    }
-    sequenceTable.clearSelection();
-    previewSlot(currentSlot);
-    repaintGrid();
-    fileName.clear();
-    updateCaption();
+    changeSequence("New", [this] {
+        selectAllSlotsButtonClick();
+        sequenceTable.applyColorToSelected(0, 0, 0);
+        for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
+            sequenceTable.setHold(slot, BLANK_HOLD);
+            sequenceTable.setFade(slot, BLANK_FADE);
+        }
+        sequenceTable.clearSelection();
+        previewSlot(currentSlot);
+        fileName.clear();
+        updateCaption();
+    });
 }
 
 void TForm1::Open1Click() {
@@ -95,7 +96,9 @@ void TForm1::openStartFile(const QStringList& arguments) {
 }
 
 void TForm1::openSequenceFile(const std::string& path) {
-    switch (loadSequence(path)) {
+    // Read apart, so that a file that cannot be read is no step.
+    SequenceTable opened = sequenceTable;
+    switch (loadSequence(path, opened)) {
     case LoadResult::openFailed:
         showError("Error opening file!");
         return;
@@ -105,9 +108,11 @@ void TForm1::openSequenceFile(const std::string& path) {
     case LoadResult::ok:
         break;
     }
-    fileName = path;
-    updateCaption();
-    repaintGrid();
+    changeSequence("Open", [&] {
+        sequenceTable = opened;
+        fileName = path;
+        updateCaption();
+    });
 }
 
 void TForm1::Save1Click() {

@@ -173,15 +173,18 @@ TEST_F(MainWindow, MenuHasItsEntriesInOrder) {
     TForm1& f = *form;
     EXPECT_EQ(f.menuBar(), f.MainMenu1);
     const QList<QAction*> menus = f.MainMenu1->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->menu(), f.File1);
-    EXPECT_EQ(menus[1]->menu(), f.View1);
-    EXPECT_EQ(menus[2]->menu(), f.Help1);
+    EXPECT_EQ(menus[1]->menu(), f.Edit1);
+    EXPECT_EQ(menus[2]->menu(), f.View1);
+    EXPECT_EQ(menus[3]->menu(), f.Help1);
     EXPECT_EQ(f.File1->title(), QStringLiteral("&File"));
+    EXPECT_EQ(f.Edit1->title(), QStringLiteral("&Edit"));
     EXPECT_EQ(f.View1->title(), QStringLiteral("&View"));
     EXPECT_EQ(f.Help1->title(), QStringLiteral("&Help"));
     EXPECT_EQ(f.File1->actions(),
               (QList<QAction*>{f.New1, f.Open1, f.Save1, f.SaveAs1, f.N2, f.Exit1}));
+    EXPECT_EQ(f.Edit1->actions().mid(0, 2), (QList<QAction*>{f.Undo1, f.Redo1}));
     EXPECT_EQ(f.View1->actions(), (QList<QAction*>{f.PreviewSequence1, f.ExportAnimation1}));
     EXPECT_EQ(f.Help1->actions(), QList<QAction*>{f.About1});
     const std::vector<std::pair<QAction*, const char*>> entries = {
@@ -192,7 +195,9 @@ TEST_F(MainWindow, MenuHasItsEntriesInOrder) {
         {f.Exit1, "E&xit"},
         {f.About1, "&About..."},
         {f.PreviewSequence1, "&Preview Sequence"},
-        {f.ExportAnimation1, "&Export Animation..."}};
+        {f.ExportAnimation1, "&Export Animation..."},
+        {f.Undo1, "&Undo"},
+        {f.Redo1, "&Redo"}};
     for (const auto& [action, text] : entries) {
         EXPECT_EQ(action->text(), QString::fromLatin1(text));
         EXPECT_TRUE(action->shortcut().isEmpty());
