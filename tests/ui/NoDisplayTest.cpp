@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -41,6 +42,19 @@ void PrintTo(const StartCase& c, std::ostream* os) {
 
 class NoDisplay : public ::testing::TestWithParam<StartCase> {};
 
+// Cases name a display that must not answer as ":FREE"; a fixed number such as :99 may be a
+// server that someone else runs on this machine, so the first one without a socket or lock is used.
+QString withFreeDisplay(QString text) {
+    static const QString free = [] {
+        for (int n = 7000;; ++n) {
+            if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+                !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                return QStringLiteral(":%1").arg(n);
+        }
+    }();
+    return text.replace(QStringLiteral(":FREE"), free);
+}
+
 TEST_P(NoDisplay, StartIsRefusedWithOneLineOnlyWithoutAnyDisplay) {
 #if !defined(__unix__) || defined(__APPLE__)
     GTEST_SKIP() << "Windows and macOS always have a display";
@@ -48,7 +62,7 @@ TEST_P(NoDisplay, StartIsRefusedWithOneLineOnlyWithoutAnyDisplay) {
     const StartCase& c = GetParam();
     QProcessEnvironment environment; // empty: nothing is inherited
     for (const auto& [name, value] : c.environment)
-        environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+        environment.insert(QString::fromLatin1(name), withFreeDisplay(QString::fromLatin1(value)));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QString::fromLocal8Bit(c.program), {});
@@ -58,7 +72,7 @@ TEST_P(NoDisplay, StartIsRefusedWithOneLineOnlyWithoutAnyDisplay) {
     if (!c.refusal.isEmpty()) {
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 1);
-        EXPECT_EQ(error, c.refusal);
+        EXPECT_EQ(error, withFreeDisplay(c.refusal));
         EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
     } else {
         EXPECT_FALSE(error.contains(QStringLiteral("no graphical display found")))
@@ -82,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         StartCase{"EditorWithX11DisplayWithoutServer",
                   LUMASTRAND_EDITOR,
-                  {{"DISPLAY", ":99"}},
-                  unreachable("X11 display :99")},
+                  {{"DISPLAY", ":FREE"}},
+                  unreachable("X11 display :FREE")},
         StartCase{"EditorWithBadX11DisplayName",
                   LUMASTRAND_EDITOR,
                   {{"DISPLAY", ":no-such-display"}},
@@ -98,12 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                   unreachable("Wayland display no-such-socket")},
         StartCase{"EditorWithPlatformListNoneAnswering",
                   LUMASTRAND_EDITOR,
-                  {{"QT_QPA_PLATFORM", "wayland;xcb:nograb"}, {"DISPLAY", ":98"}},
-                  unreachable("Wayland display wayland-0, X11 display :98")},
+                  {{"QT_QPA_PLATFORM", "wayland;xcb:nograb"}, {"DISPLAY", ":FREE"}},
+                  unreachable("Wayland display wayland-0, X11 display :FREE")},
         // A platform that is not checked goes to the toolkit, even after ones that do not answer.
         StartCase{"EditorWithPlatformListEndingUnchecked",
                   LUMASTRAND_EDITOR,
-                  {{"QT_QPA_PLATFORM", "xcb;no-such-platform"}, {"DISPLAY", ":98"}},
+                  {{"QT_QPA_PLATFORM", "xcb;no-such-platform"}, {"DISPLAY", ":FREE"}},
                   {}}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
 
