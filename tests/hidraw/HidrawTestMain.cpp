@@ -1,6 +1,7 @@
 // The entry point of the tests through the system's hidapi: the program starts itself again under
 // umockdev's preload, which must be loaded first (before the sanitizer's runtime too, whose check
-// of that order is turned off here), then runs the tests in user folders of its own.
+// of that order is turned off here, and whose leak check leaves out what GLib keeps), then runs
+// the tests in user folders of its own.
 #include "Application.h"
 #include "HidrawLights.h"
 #include "TemporaryFolder.h"
@@ -27,6 +28,8 @@ void startAgainPreloaded(char** argv) {
         return;
     ::setenv("LD_PRELOAD", withOption("LD_PRELOAD", PRELOAD).c_str(), 1);
     ::setenv("ASAN_OPTIONS", withOption("ASAN_OPTIONS", "verify_asan_link_order=0").c_str(), 1);
+    ::setenv("LSAN_OPTIONS",
+             withOption("LSAN_OPTIONS", std::string("suppressions=") + GLIB_LEAKS).c_str(), 1);
     ::execv("/proc/self/exe", argv);
     // Not started again: the tests say why they cannot run.
 }
