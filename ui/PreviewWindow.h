@@ -84,8 +84,5 @@ private:
     QTimer timer;
 };
 
-// The wall clock, as milliseconds since the first call.
-playback::Milliseconds previewClockNow();
-
 // "m:ss" of a time in the round.
 QString minutesAndSeconds(playback::Milliseconds time);

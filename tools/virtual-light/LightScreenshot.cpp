@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ClockSinceStart.h"
 #include "HidTransport.h"
 #include "LightForwarding.h"
 #include "LightServerThread.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     vdev::VirtualDevice device;
     auto served = std::make_unique<LightServerThread>(device, folder + "/lumastrand-light.sock");
     const bool listening = served->listening();
-    auto* light = new LightWindow(device, steadyNow);
+    auto* light = new LightWindow(device, millisecondsSinceStart);
     QObject::connect(served->server(), &LightServer::requestHandled, light,
                      &LightWindow::requestHandled);
     vdev::forwardToLight();
