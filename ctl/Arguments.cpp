@@ -69,7 +69,7 @@ std::string checkCommand(const Invocation& invocation) {
         if (invocation.given.has(option.id) && !takesOption(*command, option.id))
             return invocation.command + ": --" + std::string(option.longName) + " goes with " +
                    commandsTaking(option.id) + " only";
-    if (invocation.waitSeconds < 0)
+    if (invocation.waitMilliseconds < 0)
         return "--wait: '" + invocation.waitText + "' is not a number of seconds (0 to 86400)";
     const size_t count = invocation.operands.size();
     if (count < command->minOperands)

@@ -22,10 +22,11 @@ struct Invocation {
     bool play = false;
     bool noBackup = false;
     bool noVerify = false;
+    bool latest = false;
     bool help = false;
     bool version = false;
     // How long to wait for a light that another program is using; -1 when --wait was no number.
-    int waitSeconds = 30;
+    long long waitMilliseconds = 30000;
     std::string waitText; // --wait's value as given
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,19 @@ constexpr size_t BACKUPS_KEPT = 20;
 // Empty when the system names no folder for it (no home folder).
 std::filesystem::path backupFolder();
 
-// "20261217T140503.123Z-hidraw3.lsSeq": the time in UTC to the millisecond, so that names sort
-// by time, and the light's path in characters any file system takes.
-std::string backupName(std::chrono::system_clock::time_point time, const std::string& lightPath);
+// "000042-20261217T140503.123Z-hidraw3.lsSeq": the backup's number orders backups as they were
+// made, whatever the clock said; the time in UTC and the light's path are for people.
+std::string backupName(uint64_t number, std::chrono::system_clock::time_point time,
+                       const std::string& lightPath);
 
-// The backups in `folder`, newest first.
+// The number of a name that backupName makes, 0 for a name without a number that earlier
+// versions made ("20261217T140503.123Z-hidraw3.lsSeq"), nothing for any other name.
+std::optional<uint64_t> backupNumber(const std::string& fileName);
+
+// One more than the largest number among the backups in `folder`.
+uint64_t nextBackupNumber(const std::filesystem::path& folder);
+
+// The backups in `folder`, newest first; other files there are no backups.
 std::vector<std::filesystem::path> listBackups(const std::filesystem::path& folder);
 
 // Removes all but the newest BACKUPS_KEPT.

@@ -13,7 +13,5 @@ size_t largestSequenceFileSize() {
 }
 
 int refuseEmptyName(Console& console, const std::string& command) {
-    report(console, EXIT_USAGE, command + ": the file name is empty");
-    console.err << "Try '" << PROGRAM_NAME << " --help'.\n";
-    return EXIT_USAGE;
+    return report(console, EXIT_USAGE, command + ": the file name is empty");
 }

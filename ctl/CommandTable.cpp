@@ -20,7 +20,7 @@ constexpr CommandRow COMMANDS[] = {
     {"download", "FILE", 1, 1, "file name", {device, wait, force, play}, downloadCommand,
      "save the light's sequence as exactly FILE (- for standard output)",
      Completion::sequenceFile},
-    {"backups", "", 0, 0, "", {}, backupsCommand,
+    {"backups", "", 0, 0, "", {latest}, backupsCommand,
      "upload's backups of the light, newest first, with their slot counts",
      Completion::none},
     {"play", "", 0, 0, "", {device, wait}, playCommand, "start the light's sequence", Completion::none},

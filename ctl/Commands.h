@@ -26,8 +26,8 @@ struct Console {
     std::string lastReport = {}; // the message of the last report(), for --device all's lines
 };
 
-// "standard output: cannot be written: <reason>", with EXIT_FILE_ERROR.
-int outputFailed(Console& console);
+// "standard output: cannot be written: <reason>" and `more`, with EXIT_FILE_ERROR.
+int outputFailed(Console& console, const std::string& more = "");
 
 constexpr const char* PROGRAM_NAME = "lumastrandctl";
 

@@ -1,3 +1,4 @@
+#include "AtomicFile.h"
 #include "CommandSupport.h"
 #include "Interrupts.h"
 #include "ProgressBar.h"
@@ -31,6 +32,12 @@ std::string alreadyExists(const std::string& name) {
     return name + ": already exists (--force replaces it)";
 }
 
+// The download stops the light, and it stays stopped unless --play started it again.
+std::string leftStopped(const LumaStrand& light) {
+    return "; the light is left stopped ('" + std::string(PROGRAM_NAME) + " play --device " +
+           light.path() + "' starts it)";
+}
+
 } // namespace
 
 // Everything that can be known about the target is checked before the light is touched: the
@@ -50,6 +57,9 @@ int downloadCommand(const Invocation& invocation, Console& console) {
             return report(console, EXIT_FILE_ERROR, name + ": is a folder");
         if (typeAt(name) != fs::file_type::not_found && !invocation.force)
             return report(console, EXIT_FILE_ERROR, alreadyExists(name));
+        if (const std::error_code refused = whyNotReplaceable(name))
+            return report(console, EXIT_FILE_ERROR,
+                          name + ": cannot be written: " + refused.message());
         std::error_code error;
         reserved = reserveFile(name, largestSequenceFileSize(), error);
         if (!reserved)
@@ -74,25 +84,28 @@ int downloadCommand(const Invocation& invocation, Console& console) {
         reserved.reset();
         report(console, EXIT_DONE,
                interrupts.firstName() + ": download stopped; " + fileLabel(name, true) +
-                   (toStandardOutput ? " got nothing" : " was not written"));
+                   (toStandardOutput ? " got nothing" : " was not written") + leftStopped(light));
         interrupts.endBySignal();
     }
     if (!result.ok())
         return transferFailed(console, "download", result);
     // Before the file is written: a show that goes on matters more than a file that failed.
-    if (invocation.play && light.play() <= 0)
-        return report(console, EXIT_LIGHT_FAILED,
-                      "no reply to the play command after the download");
+    if (invocation.play)
+        if (const int reply = light.play(); reply <= 0)
+            return transferFailed(console, "the play after the download",
+                                  {TransferStep::play, 0, reply, 0});
 
     const std::string text = formatSequence(table);
+    const std::string stopped = invocation.play ? "" : leftStopped(light);
     if (toStandardOutput) {
         console.out << text << std::flush;
-        return console.out ? EXIT_DONE : outputFailed(console);
+        return console.out ? EXIT_DONE : outputFailed(console, stopped);
     }
     const std::error_code error = reserved->publish(text, invocation.force);
     if (error == std::errc::file_exists)
-        return report(console, EXIT_FILE_ERROR, alreadyExists(name));
+        return report(console, EXIT_FILE_ERROR, alreadyExists(name) + stopped);
     if (error)
-        return report(console, EXIT_FILE_ERROR, name + ": cannot be written: " + error.message());
+        return report(console, EXIT_FILE_ERROR,
+                      name + ": cannot be written: " + error.message() + stopped);
     return EXIT_DONE;
 }

@@ -75,25 +75,26 @@ int report(Console& console, int status, const std::string& message) {
     return status;
 }
 
-int outputFailed(Console& console) {
+int outputFailed(Console& console, const std::string& more) {
     std::string reason = console.outFailure ? console.outFailure() : "";
     if (reason.empty() && console.outClosed)
         reason = "standard output was closed";
     return report(console, EXIT_FILE_ERROR,
-                  "standard output: cannot be written" + (reason.empty() ? "" : ": " + reason));
+                  "standard output: cannot be written" + (reason.empty() ? "" : ": " + reason) +
+                      more);
 }
 
 int takeLight(LumaStrand& light, std::optional<LightHold>& hold, const Invocation& invocation,
               Console& console) {
     using std::chrono::milliseconds;
-    const milliseconds wait = std::chrono::seconds(invocation.waitSeconds);
+    const milliseconds wait(invocation.waitMilliseconds);
     const milliseconds silent = std::min<milliseconds>(wait, std::chrono::seconds(1));
     hold.emplace(light, silent);
     if (!hold->held() && wait > silent) {
         hold.reset();
         if (console.errIsTerminal)
             console.err << PROGRAM_NAME << ": another program is using the light; waiting for it"
-                        << " (at most " << invocation.waitSeconds << " s)\n"
+                        << " (at most " << wait.count() / 1000.0 << " s)\n"
                         << std::flush;
         hold.emplace(light, wait - silent);
     }
@@ -231,11 +232,8 @@ int showCommand(const Invocation& invocation, Console& console) {
 // "slot N LINE" writes one slot from a line of the sequence file, as the file has it for slot N.
 int writeSlotCommand(const Invocation& invocation, Console& console, unsigned slot) {
     SequenceTable table;
-    if (const auto problem = readSlotLineStrictly(invocation.operands[1], slot, table)) {
-        report(console, EXIT_USAGE, "slot: " + problem->what);
-        console.err << "Try '" << PROGRAM_NAME << " --help'.\n";
-        return EXIT_USAGE;
-    }
+    if (const auto problem = readAnySlotLineStrictly(invocation.operands[1], slot, table))
+        return report(console, EXIT_USAGE, "slot: " + problem->what);
     LumaStrand light;
     std::optional<LightHold> hold;
     if (const int status = openAndHoldLight(light, hold, invocation, console))

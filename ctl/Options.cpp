@@ -6,14 +6,35 @@
 
 namespace {
 
-// Whole seconds, 0 to a day; -1 for anything else.
-int waitSecondsOf(const std::string& text) {
-    constexpr int DAY = 24 * 60 * 60;
-    if (text.empty() || text.size() > 5 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Decimal seconds as flock -w and sleep take them ("0.5", "007"), at most three decimals and at
+// most a day, in milliseconds; -1 for anything else (signs, exponents, spaces).
+long long waitMillisecondsOf(const std::string& text) {
+    constexpr long long DAY = 24 * 60 * 60 * 1000LL;
+    const size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
+    if ((whole.empty() && decimals.empty()) || decimals.size() > 3 ||
+        (point != std::string::npos && decimals.empty()) ||
+        !std::all_of(whole.begin(), whole.end(), isDigit) ||
+        !std::all_of(decimals.begin(), decimals.end(), isDigit))
         return -1;
-    const int seconds = std::stoi(text);
-    return seconds <= DAY ? seconds : -1;
+    const size_t firstDigit = std::min(whole.find_first_not_of('0'), whole.size());
+    if (whole.size() - firstDigit > 5)
+        return -1;
+    long long milliseconds = 0;
+    for (size_t i = firstDigit; i < whole.size(); ++i)
+        milliseconds = milliseconds * 10 + (whole[i] - '0');
+    milliseconds *= 1000;
+    long long scale = 100;
+    for (const char digit : decimals) {
+        milliseconds += (digit - '0') * scale;
+        scale /= 10;
+    }
+    return milliseconds <= DAY ? milliseconds : -1;
 }
 
 // clang-format off
@@ -23,7 +44,7 @@ constexpr OptionRow OPTIONS[] = {
     {Option::wait, "wait", 0, "SECONDS", "wait at most SECONDS (30) for a light in use",
      [](Invocation& i, const std::string& value) {
          i.waitText = value;
-         i.waitSeconds = waitSecondsOf(value);
+         i.waitMilliseconds = waitMillisecondsOf(value);
      }},
     {Option::json, "json", 0, "", "print one JSON object",
      [](Invocation& i, const std::string&) { i.json = true; }},
@@ -42,7 +63,9 @@ constexpr OptionRow OPTIONS[] = {
      [](Invocation& i, const std::string& value) { i.scale = value; }},
     {Option::speed, "speed", 0, "N", "play N times faster (1..3600)",
      [](Invocation& i, const std::string& value) { i.speed = value; }},
-    {Option::quiet, "quiet", 'q', "", "no progress bar",
+    {Option::latest, "latest", 0, "", "only the newest backup's path",
+     [](Invocation& i, const std::string&) { i.latest = true; }},
+    {Option::quiet, "quiet", 'q', "", "no progress bar, and no notes of what went well",
      [](Invocation& i, const std::string&) { i.quiet = true; }},
     {Option::verbose, "verbose", 'v', "", "also the transport's own messages",
      [](Invocation& i, const std::string&) { i.verbose = true; }},

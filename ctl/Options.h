@@ -25,6 +25,7 @@ enum class Option : unsigned {
     wait,
     scale,
     speed,
+    latest,
 };
 
 class OptionSet {

@@ -3,6 +3,7 @@
 #include "FlashCheck.h"
 #include "GifAnimation.h"
 #include "Json.h"
+#include "ReservedFile.h"
 #include "ShowPicture.h"
 #include "Utf8Path.h"
 
@@ -91,15 +92,30 @@ int renderCommand(const Invocation& invocation, Console& console) {
         return status;
     if (const int status = checkOutput(out, invocation.force, console))
         return status;
+    // The place is made sure of before the drawing, which may take long.
+    std::error_code error = whyNotReplaceable(out);
+    std::unique_ptr<ReservedFile> reserved;
+    if (!error)
+        reserved = reserveFile(out, 0, error);
+    if (!reserved)
+        return report(console, EXIT_FILE_ERROR, out + ": cannot be written: " + error.message());
 
     const playback::Show show = playback::showOf(table);
     const std::vector<uint8_t> bytes = extension == ".gif"
                                            ? render::gifAnimation(show, {*scale, *speed})
                                            : render::pngBytes(render::showPicture(table));
-    if (bytes.empty() ||
-        !writeFileAtomically(
-            out, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
-        return report(console, EXIT_FILE_ERROR, out + ": cannot be written");
+    if (bytes.empty())
+        return report(console, EXIT_FILE_ERROR, out + ": the picture could not be made");
+    error = reserved->publish(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        invocation.force);
+    if (error == std::errc::file_exists)
+        return report(console, EXIT_FILE_ERROR, out + ": already exists (--force replaces it)");
+    if (error)
+        return report(console, EXIT_FILE_ERROR, out + ": cannot be written: " + error.message());
+    if (console.errIsTerminal && !invocation.quiet)
+        report(console, EXIT_DONE,
+               "wrote " + out + " (" + std::to_string((bytes.size() + 1023) / 1024) + " KiB)");
     const std::string warning =
         playback::flashWarning(playback::flashStretches(show), show.active.size());
     if (!warning.empty())
@@ -137,5 +153,10 @@ int checkCommand(const Invocation& invocation, Console& console) {
     console.out << std::flush;
     if (!console.out)
         return outputFailed(console);
+    if (stretches.empty() && !invocation.json && !invocation.quiet)
+        report(console, EXIT_DONE,
+               fileLabel(file, false) +
+                   ": no stretch that may flash more than three times a second (an estimate from "
+                   "our model of the light)");
     return stretches.empty() ? EXIT_DONE : EXIT_FLASHES;
 }

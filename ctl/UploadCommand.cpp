@@ -20,52 +20,81 @@ std::string utf8Of(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-std::string newestBackupBytes(const fs::path& folder) {
+// The newest backup's path, when it holds exactly `text`.
+std::optional<std::string> newestBackupHolding(const fs::path& folder, const std::string& text) {
     const std::vector<fs::path> backups = listBackups(folder);
     if (backups.empty())
-        return {};
+        return std::nullopt;
+    const std::string path = utf8Of(backups.front());
     std::istringstream noInput;
-    const InputText newest = readInputText(utf8Of(backups.front()), noInput);
-    return newest.error.empty() ? newest.bytes : std::string();
+    const InputText newest = readInputText(path, noInput);
+    if (!newest.error.empty() || newest.bytes != text)
+        return std::nullopt;
+    return path;
 }
 
-// Keeps what the light holds before anything is written into it. The backup's file is made
-// first, so that a backup that cannot be written fails before the light is read.
-int backUpLight(LumaStrand& light, Console& console, HeldInterrupts& interrupts) {
+// The backup's file under the next number of the folder, made sure of before the light is read.
+std::unique_ptr<ReservedFile> reserveBackup(const fs::path& folder, const std::string& lightPath,
+                                            std::string& path, std::error_code& error) {
+    path = utf8Of(
+        folder / backupName(nextBackupNumber(folder), std::chrono::system_clock::now(), lightPath));
+    return reserveFile(path, largestSequenceFileSize(), error);
+}
+
+std::string cannotWriteBackup(const std::string& path, const std::error_code& error) {
+    return "the backup " + path + " cannot be written: " + error.message() +
+           "; --no-backup uploads without one";
+}
+
+// Keeps what the light holds before anything is written into it, and gives the backup's path.
+// The backup's file is made first, so that a backup that cannot be written fails before the
+// light is read.
+int backUpLight(LumaStrand& light, Console& console, HeldInterrupts& interrupts,
+                std::string& backupPath) {
     const fs::path folder = backupFolder();
     if (folder.empty())
         return report(console, EXIT_FILE_ERROR,
                       "no folder for backups (HOME is not set); --no-backup uploads without one");
     std::error_code error;
     fs::create_directories(folder, error);
-    // Two uploads within one millisecond get names a millisecond apart, still in time order.
-    auto time = std::chrono::system_clock::now();
-    fs::path file;
-    while (fs::exists(file = folder / backupName(time, light.path()), error))
-        time += std::chrono::milliseconds(1);
-    const std::string path = utf8Of(file);
+    std::string path;
     std::unique_ptr<ReservedFile> reserved;
     if (!error)
-        reserved = reserveFile(path, largestSequenceFileSize(), error);
+        reserved = reserveBackup(folder, light.path(), path, error);
     if (!reserved)
         return report(console, EXIT_FILE_ERROR,
-                      "the backup " + path + " cannot be written: " + error.message() +
-                          "; --no-backup uploads without one");
+                      cannotWriteBackup(path.empty() ? utf8Of(folder) : path, error));
 
     SequenceTable held;
+    int heldCount = 0;
     const TransferResult result =
-        downloadSequence(light, held, nullptr, [&] { return interrupts.arrived() > 0; });
+        downloadAnyCount(light, held, heldCount, [&] { return interrupts.arrived() > 0; });
     if (result.failedStep == TransferStep::interrupted)
         return EXIT_DONE; // the caller ends by the signal before writing anything
     if (!result.ok())
         return transferFailed(console, "the backup before the upload", result);
     const std::string text = formatSequence(held);
     // A light uploaded again and again with the same file keeps its older backups.
-    if (text == newestBackupBytes(folder))
+    if (const auto same = newestBackupHolding(folder, text)) {
+        backupPath = *same;
         return EXIT_DONE;
-    if (const std::error_code published = reserved->publish(text, false))
-        return report(console, EXIT_FILE_ERROR,
-                      "the backup " + path + " cannot be written: " + published.message());
+    }
+    // Another light's upload may take the number meanwhile: the name is never replaced, so the
+    // backup takes the next free number.
+    std::error_code published = reserved->publish(text, false);
+    for (int attempt = 0; published == std::errc::file_exists && attempt < 100; ++attempt) {
+        reserved = reserveBackup(folder, light.path(), path, published);
+        if (reserved)
+            published = reserved->publish(text, false);
+    }
+    if (published)
+        return report(console, EXIT_FILE_ERROR, cannotWriteBackup(path, published));
+    backupPath = path;
+    if (heldCount != held.getActiveSlots())
+        report(console, EXIT_DONE,
+               "the light held an active slot count of " + std::to_string(heldCount) +
+                   "; the backup " + path + " keeps its slots with a count of " +
+                   std::to_string(held.getActiveSlots()));
     pruneBackups(folder);
     return EXIT_DONE;
 }
@@ -82,10 +111,45 @@ std::optional<std::string> firstDifference(const SequenceTable& wanted, const Se
     return std::nullopt;
 }
 
-// What the light holds after a second interrupt stopped the writes after `written` slots.
-std::string partialUpload(unsigned written, const std::string& label) {
-    return "the light holds slots 0.." + std::to_string(written - 1) + " of " + label +
-           ", the rest and the count as before; run upload again";
+// What the light holds after writeSequence ended with `result`, failed or interrupted. A slot
+// whose write got no reply may or may not have been written, so it counts as not written.
+std::string lightStateAfter(const TransferResult& result, const std::string& label) {
+    switch (result.failedStep) {
+    case TransferStep::stop:
+        return "the light is unchanged";
+    case TransferStep::writeSlot:
+    case TransferStep::interrupted:
+        if (result.slot == 0)
+            return "no slot written; stopped; active count unchanged";
+        return "slots 0.." + std::to_string(result.slot - 1) + " of " + label +
+               " written, the rest as before; stopped; active count unchanged";
+    case TransferStep::writeCount:
+        return "all slots of " + label + " written; stopped; active count unchanged";
+    default:
+        return "the light is left stopped";
+    }
+}
+
+// A word the shell takes as it is, else in single quotes.
+std::string shellWord(const std::string& word) {
+    const bool plain =
+        !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                "abcdefghijklmnopqrstuvwxyz"
+                                                "0123456789_-./:@%+=,") == std::string::npos;
+    if (plain)
+        return word;
+    std::string quoted = "'";
+    for (const char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The command line that puts the backup back into this light; nothing without a backup.
+std::string restoreHint(const std::string& backupPath, const LumaStrand& light) {
+    if (backupPath.empty())
+        return "";
+    return "; " + std::string(PROGRAM_NAME) + " upload --device " + shellWord(light.path()) + " " +
+           shellWord(backupPath) + " restores what it held";
 }
 
 // Ctrl-C, SIGTERM and SIGHUP wait until the upload is complete; a second one stops it after the
@@ -98,8 +162,9 @@ int uploadTable(const SequenceTable& table, const std::string& label, const Invo
         return status;
 
     HeldInterrupts interrupts;
+    std::string backupPath;
     if (!invocation.noBackup) {
-        if (const int status = backUpLight(light, console, interrupts))
+        if (const int status = backUpLight(light, console, interrupts, backupPath))
             return status;
         if (interrupts.arrived() > 0) {
             report(console, EXIT_DONE,
@@ -129,11 +194,14 @@ int uploadTable(const SequenceTable& table, const std::string& label, const Invo
     }
     if (result.failedStep == TransferStep::interrupted) {
         report(console, EXIT_DONE,
-               interrupts.firstName() + ": upload stopped; " + partialUpload(result.slot, label));
+               interrupts.firstName() + ": upload stopped; " + lightStateAfter(result, label) +
+                   restoreHint(backupPath, light));
         interrupts.endBySignal();
     }
     if (!result.ok())
-        return transferFailed(console, "upload", result);
+        return report(console, EXIT_LIGHT_FAILED,
+                      "upload failed: " + describeFailure(result) + "; " +
+                          lightStateAfter(result, label) + restoreHint(backupPath, light));
 
     if (!invocation.noVerify) {
         SequenceTable held;
@@ -142,7 +210,8 @@ int uploadTable(const SequenceTable& table, const std::string& label, const Invo
             return transferFailed(console, "the read-back after the upload", readBack);
         if (const auto difference = firstDifference(table, held))
             return report(console, EXIT_LIGHT_FAILED,
-                          "upload failed: " + *difference + "; the light is left stopped");
+                          "upload failed: " + *difference + "; the light is left stopped" +
+                              restoreHint(backupPath, light));
     }
     if (const int reply = light.play(); reply <= 0)
         return transferFailed(console, "upload", {TransferStep::play, 0, reply, 0});

@@ -4,16 +4,48 @@
 #include "ExitStatus.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
-// Windows builds ship a readme beside the program instead of manual pages.
+// Windows builds ship a readme beside the program instead of manual pages, and a console program
+// there is ended by Ctrl+C rather than by signals.
 #ifdef _WIN32
 #define SEE_ALSO "README.txt beside lumastrandctl.exe"
+#define INTERRUPTS                                                                                 \
+    "Ctrl+C or Ctrl+Break ends the tool as it ends any console program, an upload only once it "   \
+    "is complete."
 #else
 #define SEE_ALSO "lumastrandctl(1)"
+#define INTERRUPTS "A signal ends the tool by that signal."
 #endif
 
 namespace {
+
+// A console window as it opens is 80 columns wide and breaks a line that fills it, leaving an
+// empty one after it: no line of the text is longer than this.
+constexpr size_t COLUMNS = 79;
+
+// `line` followed by `words`, broken at spaces into lines of at most COLUMNS, each further line
+// indented by `indent` spaces; a word longer than a line stands alone.
+std::string wrapped(std::string line, size_t indent, std::string_view words) {
+    std::string text;
+    bool lineHasWords = false;
+    for (size_t start = 0; start < words.size();) {
+        const size_t end = std::min(words.find(' ', start), words.size());
+        const std::string_view word = words.substr(start, end - start);
+        if (lineHasWords && line.size() + 1 + word.size() > COLUMNS) {
+            text += line + '\n';
+            line.assign(indent, ' ');
+            lineHasWords = false;
+        }
+        if (lineHasWords)
+            line += ' ';
+        line += word;
+        lineHasWords = true;
+        start = end + 1;
+    }
+    return text + line + '\n';
+}
 
 struct Row {
     std::string left;
@@ -25,7 +57,8 @@ void appendRows(std::string& text, const std::vector<Row>& rows) {
     for (const Row& row : rows)
         width = std::max(width, row.left.size());
     for (const Row& row : rows)
-        text += "  " + row.left + std::string(width + 2 - row.left.size(), ' ') + row.right + '\n';
+        text += wrapped("  " + row.left + std::string(width + 2 - row.left.size(), ' '), width + 4,
+                        row.right);
 }
 
 // "(list, status, slot)", or "(every command but list)" when that is shorter.
@@ -72,14 +105,18 @@ std::vector<Row> exitStatusRows() {
 } // namespace
 
 std::string usageText() {
-    std::string text = "Usage: lumastrandctl [OPTION]... COMMAND [ARGUMENT]...\n"
-                       "Drives a LumaStrand light: the first one that opens, or the one given "
-                       "with --device.\n\nCommands:\n";
+    std::string text = "Usage: lumastrandctl [OPTION]... COMMAND [ARGUMENT]...\n";
+    text += wrapped("", 0,
+                    "Drives a LumaStrand light: the first one that opens, or the one given with "
+                    "--device.");
+    text += "\nCommands:\n";
     appendRows(text, commandRows());
-    text += "\nOptions (the commands in brackets take them; the others, every command):\n";
+    text +=
+        "\n" +
+        wrapped("", 0, "Options (the commands in brackets take them; the others, every command):");
     appendRows(text, optionRows());
     text += "\nExit status:\n";
     appendRows(text, exitStatusRows());
-    text += "A signal ends the tool by that signal. See " SEE_ALSO ".\n";
+    text += wrapped("", 0, INTERRUPTS " See " SEE_ALSO ".");
     return text;
 }

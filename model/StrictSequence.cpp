@@ -122,6 +122,21 @@ std::optional<SequenceProblem> readSlotLineStrictly(std::string_view line, unsig
     return std::nullopt;
 }
 
+std::optional<SequenceProblem> readAnySlotLineStrictly(std::string_view line, unsigned slot,
+                                                       SequenceTable& table) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (line.size() < 7 || line.substr(0, 5) != "slot " || !isDigit(line[5]) || !isDigit(line[6]))
+        return readSlotLineStrictly(line, slot, table);
+    const unsigned own = unsigned(line[5] - '0') * 10 + unsigned(line[6] - '0');
+    if (own >= SLOT_COUNT)
+        return SequenceProblem{0, "slot number " + std::string(line.substr(5, 2)) +
+                                      " is no slot (00..75)"};
+    std::string asTarget(line);
+    asTarget[5] = char('0' + slot / 10);
+    asTarget[6] = char('0' + slot % 10);
+    return readSlotLineStrictly(asTarget, slot, table);
+}
+
 std::optional<SequenceProblem> readSequenceStrictly(std::string_view text, SequenceTable& table) {
     const std::vector<Line> lines = splitLines(text);
     if (text.empty())
@@ -153,7 +168,12 @@ std::optional<SequenceProblem> readSequenceStrictly(std::string_view text, Seque
             return problem;
         }
     }
-    if (LAST_LINE > lines.size() || !lines[LAST_LINE - 1].text.empty())
+    // An editor that drops the empty last line leaves the last slot line at the end.
+    if (lines.size() == LAST_LINE - 1) {
+        table = loaded;
+        return std::nullopt;
+    }
+    if (!lines[LAST_LINE - 1].text.empty())
         return SequenceProblem{LAST_LINE,
                                "expected an empty line, found " + found(lines, LAST_LINE)};
     if (lines.size() > LAST_LINE)

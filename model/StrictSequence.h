@@ -9,7 +9,8 @@
 
 // The sequence file exactly as the writer writes it, for readers that must not guess: the two
 // header lines, "Active Slots: N" with N from 1 to 76, the 76 slot lines in order with upper-case
-// digits, and the empty last line. Lines end with CR LF, or with LF alone as the editor accepts.
+// digits, and the empty last line, which may be missing (the last slot line then ends the file,
+// with or without its line break). Lines end with CR LF, or with LF alone as the editor accepts.
 
 // What is wrong on one line: "line 13: lower-case digit 'a', which the editor reads as 0".
 struct SequenceProblem {
@@ -31,3 +32,8 @@ std::vector<SequenceProblem> lenientReadNotes(std::string_view text);
 // the problem's line is 0.
 std::optional<SequenceProblem> readSlotLineStrictly(std::string_view line, unsigned slot,
                                                     SequenceTable& table);
+
+// As readSlotLineStrictly, but the line may be the one of any slot 00..75: its values go into
+// slot `slot`, so that a line printed for one slot copies it into another.
+std::optional<SequenceProblem> readAnySlotLineStrictly(std::string_view line, unsigned slot,
+                                                       SequenceTable& table);

@@ -19,7 +19,11 @@ constexpr int CELL = 18;
 constexpr int FONT_SCALE = 2;
 constexpr int GLYPH_WIDTH = 3 * FONT_SCALE, GLYPH_HEIGHT = 5 * FONT_SCALE;
 constexpr int TEXT_ROW = GLYPH_HEIGHT + 6;
-constexpr int LABEL_WIDTH = 4 * (GLYPH_WIDTH + FONT_SCALE) + MARGIN;
+constexpr int LETTER_GAP = FONT_SCALE;
+// Slot numbers of two digits stand in neighbouring cells: their digits are closer together
+// than the numbers are, so that "10 11 12" does not read as "101112".
+constexpr int NUMBER_DIGIT_GAP = FONT_SCALE / 2;
+constexpr int LABEL_WIDTH = 4 * (GLYPH_WIDTH + LETTER_GAP) + MARGIN;
 
 // Three columns by five rows, the top row in the highest bits.
 uint16_t glyph(char c) {
@@ -73,11 +77,11 @@ void fill(Picture& picture, int left, int top, int width, int height, Rgb colour
             picture.set(x, y, colour);
 }
 
-int textWidth(const std::string& text) {
-    return int(text.size()) * (GLYPH_WIDTH + FONT_SCALE) - FONT_SCALE;
+int textWidth(const std::string& text, int gap) {
+    return int(text.size()) * (GLYPH_WIDTH + gap) - gap;
 }
 
-void drawText(Picture& picture, const std::string& text, int left, int top) {
+void drawText(Picture& picture, const std::string& text, int left, int top, int gap = LETTER_GAP) {
     for (char c : text) {
         const uint16_t bits = glyph(c);
         for (int row = 0; row < 5; ++row)
@@ -85,13 +89,14 @@ void drawText(Picture& picture, const std::string& text, int left, int top) {
                 if (bits & (1u << (14 - row * 3 - column)))
                     fill(picture, left + column * FONT_SCALE, top + row * FONT_SCALE, FONT_SCALE,
                          FONT_SCALE, TEXT);
-        left += GLYPH_WIDTH + FONT_SCALE;
+        left += GLYPH_WIDTH + gap;
     }
 }
 
-void drawCentred(Picture& picture, const std::string& text, int left, int top, int width) {
-    drawText(picture, text, left + (width - textWidth(text)) / 2,
-             top + (TEXT_ROW - GLYPH_HEIGHT) / 2);
+void drawCentred(Picture& picture, const std::string& text, int left, int top, int width,
+                 int gap = LETTER_GAP) {
+    drawText(picture, text, left + (width - textWidth(text, gap)) / 2,
+             top + (TEXT_ROW - GLYPH_HEIGHT) / 2, gap);
 }
 
 } // namespace
@@ -106,7 +111,7 @@ Picture showPicture(const SequenceTable& table) {
     drawText(picture, "FADE", MARGIN, timesTop + TEXT_ROW + (TEXT_ROW - GLYPH_HEIGHT) / 2);
     for (int slot = 0; slot < slots; ++slot) {
         const int left = MARGIN + LABEL_WIDTH + slot * CELL;
-        drawCentred(picture, std::to_string(slot), left, MARGIN, CELL);
+        drawCentred(picture, std::to_string(slot), left, MARGIN, CELL, NUMBER_DIGIT_GAP);
         for (unsigned led = 0; led < CELL_COUNT; ++led) {
             uint8_t red, green, blue;
             table.getColor(unsigned(slot), led, red, green, blue);

@@ -23,11 +23,12 @@ TEST_PACKAGES=(
 # ../shared/windows; Qt's host tools (moc, rcc) are Debian's. The -posix compiler, because Qt
 # needs its threads. X tools to see the zip's editor start under Wine and take its picture.
 # rsvg-convert and icotool make the programs' .ico, NSIS the installer, wrestool reads the
-# resources back.
+# resources back. fonts-wine's Tahoma goes into the installer check's Wine prefix, where Windows
+# has its own.
 WINDOWS_PACKAGES=(
     cmake g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest
     xz-utils zip unzip xvfb xauth x11-utils x11-apps netpbm qt6-base-dev
-    librsvg2-bin icoutils nsis
+    librsvg2-bin icoutils nsis fonts-wine
 )
 
 if [ "${1:-}" = "--test" ]; then

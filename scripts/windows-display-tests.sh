@@ -31,7 +31,9 @@ grep -v 'FS volume label and serial' <<<"$output" || true
 for scale in 96:1 120:1.25 144:1.5; do
     set_dpi "${scale%%:*}"
     echo "== text fit at display scale ${scale#*:} (under Wine)"
-    if ! "$wine" "$program" --scale="${scale#*:}" --gtest_brief=1; then
+    # Wine's line about a volume label it cannot read (the file dialog asks for it) left out.
+    if ! "$wine" "$program" --scale="${scale#*:}" --gtest_brief=1 \
+        2> >(grep -v 'FS volume label and serial' >&2); then
         failed+=("text fit at scale ${scale#*:}")
     fi
 done

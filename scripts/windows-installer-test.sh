@@ -2,17 +2,27 @@
 # Tries the Windows installer under Wine in a fresh prefix with a home folder of its own (and
 # Wine's menu builder off), so that nothing reaches the desktop of the machine that builds:
 # an older version installed first is replaced; the silent install puts exactly the zip's files
-# in place with the Start menu shortcut, the uninstall entry and the .lsSeq association; the
-# installed tool runs; a double-clicked sequence file opens in the installed editor, whose
-# window shows the file and the icon; the silent uninstall removes all of it and keeps the
-# user's sequence file. scripts/windows.sh runs it under xvfb-run.
-#   scripts/windows-installer-test.sh <setup.exe> <stage folder> <version> <icon> [picture.png]
+# in place with the Start menu shortcut (starting in the user's Documents), the uninstall entry
+# and the .lsSeq association; the installed tool runs; a double-clicked sequence file opens in
+# the installed editor, whose window shows the file and the icon; the editor started as its
+# Start menu shortcut starts it shows its texts in Tahoma; while it runs the silent uninstall
+# fails and removes nothing; afterwards it removes all of it, keeps the user's sequence file and
+# leaves a file of the user's in the program's folder; the installer run by hand shows its Welcome
+# page and offers on its Finish page to run the editor, which then starts, and to show the README.
+# scripts/windows.sh runs it under xvfb-run.
+#   scripts/windows-installer-test.sh <setup.exe> <stage folder> <version> <icon> <checks folder>
+#       <WINEPATH of the checks> [installer.png editor.png]
+# The checks folder holds windows_probe.exe and windows_picture_check.exe, which need the DLLs
+# on the given WINEPATH.
 set -euo pipefail
 setup=$1
 stage=$2
 version=$3
 icon=$4
-picture=${5:-}
+checks=$5
+checks_winepath=$6
+picture=${7:-}
+editor_picture=${8:-}
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -47,12 +57,21 @@ older_setup=$work/older-setup.exe
 
 "$wine" wineboot --init >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
+# Tahoma, which every supported Windows has in its fonts folder; Wine brings none of its own there.
+cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
+    "$WINEPREFIX/drive_c/windows/Fonts/"
 user=$(ls "$WINEPREFIX/drive_c/users" | grep -vx Public | head -n 1)
 installed="$WINEPREFIX/drive_c/Program Files/LumaStrand"
 start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
 shortcut="$start_menu/LumaStrand Sequence Creator.lnk"
 documents="$WINEPREFIX/drive_c/users/$user/Documents"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\LumaStrand'
+
+setup_title="LumaStrand Sequence Creator $version Setup"
+windows_path() { echo "Z:${1//\//\\}"; }
+# The helpers, with the build's DLLs; the installed programs run without them.
+probe() { WINEPATH=$checks_winepath "$wine" "$(windows_path "$checks/windows_probe.exe")" "$@" | tr -d '\r'; }
+shortcut_windows='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\LumaStrand Sequence Creator.lnk'
 
 reg_value() { # key value: the value's data, empty when the key or the value is missing
     "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
@@ -80,7 +99,7 @@ if [ -n "$picture" ]; then
     window=
     for _ in $(seq 1 120); do
         window=$(xwininfo -root -tree 2>/dev/null |
-            awk -v title="\"LumaStrand Sequencer $version Setup" 'index($0, title) { print $1; exit }')
+            awk -v title="\"$setup_title" 'index($0, title) { print $1; exit }')
         [ -n "$window" ] && break
         sleep 0.5
     done
@@ -111,11 +130,15 @@ while read -r file; do
     cmp -s "$stage/$file" "$installed/$file" || fail "$file differs from the zip's"
 done < <(cd "$stage" && find . -type f)
 [ -f "$shortcut" ] || fail "no Start menu shortcut"
+# The shortcut starts the editor in each user's own documents, not in the program's folder.
+shortcut_fields=$(probe shortcut "$shortcut_windows" || true)
+[ "$shortcut_fields" = $'C:\\Program Files\\LumaStrand\\lumastrand.exe\n%USERPROFILE%\\Documents' ] ||
+    fail "the shortcut's target and working folder are: $shortcut_fields"
 [ -e "$WINEPREFIX/drive_c/users/Public/Desktop/LumaStrand Sequence Creator.lnk" ] &&
     fail "a desktop shortcut, which is off by default"
 
 # The uninstall entry.
-for value in "DisplayName=LumaStrand Sequencer" "DisplayVersion=$version" \
+for value in "DisplayName=LumaStrand Sequence Creator" "DisplayVersion=$version" \
     "Publisher=The LumaStrand Sequencer developers" \
     'DisplayIcon=C:\Program Files\LumaStrand\lumastrand.exe,0' \
     'UninstallString="C:\Program Files\LumaStrand\uninstall.exe"'; do
@@ -188,18 +211,83 @@ kill "$editor_pid" 2>/dev/null || true
 /usr/lib/wine/wineserver -w
 editor_pid=
 
+# Started as the Start menu starts it: the shortcut's target in its working folder, on drive C:.
+# Its window shows the Fade / Hold Time box's text and the grid's labels in Tahoma.
+# Not through probe's pipe: the editor would hold it open.
+WINEPATH=$checks_winepath "$wine" "$(windows_path "$checks/windows_probe.exe")" start \
+    "$shortcut_windows" >/dev/null 2>&1 || fail "the shortcut started nothing"
+window=$(editor_window)
+if [ -z "$window" ]; then
+    fail "the editor started from its shortcut showed no window"
+else
+    # The window paints after it maps.
+    sleep 3
+    xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng >"$work/start-menu.png"
+    if WINEPATH=$checks_winepath "$wine" "$(windows_path "$checks/windows_picture_check.exe")" \
+        "$(windows_path "$work/start-menu.png")" 2>&1 | tr -d '\r'; then
+        echo "The editor started from its shortcut shows its texts in Tahoma"
+    else
+        fail "the editor started from its shortcut does not show its texts in Tahoma"
+    fi
+    if [ -n "$editor_picture" ]; then
+        cp "$work/start-menu.png" "$editor_picture"
+        echo "Wrote $editor_picture"
+    fi
+fi
+
 # The silent uninstall, run in place (_?=) so that it can be waited for; the uninstaller stays,
 # as it cannot remove itself while it runs.
 printf '"C:\\Program Files\\LumaStrand\\uninstall.exe" /S _?=C:\\Program Files\\LumaStrand\r\n' \
     >"$work/uninstall.bat"
-"$wine" cmd /c "$(sed 's|/|\\|g; s|^|Z:|' <<<"$work/uninstall.bat")" >/dev/null 2>&1
-left=$(cd "$installed" && find . -mindepth 1 | sed 's|^\./||')
-[ "$left" = uninstall.exe ] || fail "the uninstall left: $left"
+uninstall() { "$wine" cmd /c "$(sed 's|/|\\|g; s|^|Z:|' <<<"$work/uninstall.bat")" >/dev/null 2>&1; }
+
+# While the editor runs, the silent uninstall fails and removes nothing.
+status=0
+uninstall || status=$?
+[ "$status" = 2 ] || fail "the uninstall with the editor running ended with $status, not 2"
+actual=$(cd "$installed" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+[ "$expected" = "$actual" ] ||
+    fail "the uninstall with the editor running changed the files: $(diff <(echo "$expected") <(echo "$actual") || true)"
+[ -f "$shortcut" ] || fail "the uninstall with the editor running removed the shortcut"
+has_key "$uninstall_key" || fail "the uninstall with the editor running removed its entry"
+has_key 'HKLM\Software\Classes\.lsSeq' || fail "the uninstall with the editor running removed .lsSeq"
+echo "While the editor runs, the silent uninstall ends with $status and removes nothing"
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -w
+
+# Once it is closed, all that was installed goes; a file of the user's stays, with the folder.
+echo "the user's own" >"$installed/My animation.gif"
+uninstall || fail "the uninstall ended with $?"
+left=$(cd "$installed" && find . -mindepth 1 | sed 's|^\./||' | LC_ALL=C sort)
+[ "$left" = $'My animation.gif\nuninstall.exe' ] || fail "the uninstall left: $left"
 [ -e "$shortcut" ] && fail "the Start menu shortcut stayed"
 has_key "$uninstall_key" && fail "the uninstall entry stayed"
 has_key 'HKLM\Software\Classes\.lsSeq' && fail "the .lsSeq association stayed"
 has_key 'HKLM\Software\Classes\LumaStrand.Sequence' && fail "the LumaStrand.Sequence class stayed"
 [ -f "$sequence" ] || fail "the user's sequence file in Documents was removed"
+
+# Run by hand: the Welcome page, the licence, the choices, the folder, then the Finish page with
+# its two offers; Finish with "Run" ticked starts the editor.
+"$wine" "$setup" >/dev/null 2>&1 &
+pages=(
+    "wait-text:Welcome to LumaStrand Sequence Creator $version Setup" "click:&Next >"
+    "click:I &Agree" "click:&Next >" "click:&Install"
+    "wait-text:Completing LumaStrand Sequence Creator $version Setup"
+    "wait-text:&Run LumaStrand Sequence Creator" "wait-text:&Show README" "click:&Finish"
+)
+for step in "${pages[@]}"; do
+    if ! probe "${step%%:*}" "$setup_title" "${step#*:}"; then
+        fail "the installer run by hand: no ${step#*:}"
+        break
+    fi
+done
+if [ -n "$(editor_window)" ]; then
+    echo "The installer run by hand shows its Welcome and Finish pages; Finish started the editor"
+else
+    fail "Finish with Run ticked started no editor"
+fi
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -w
 
 if [ "$failures" -gt 0 ]; then
     exit 1

@@ -83,7 +83,7 @@ windows_check_resources() {
         wrestool -x --raw --type=version "$exe" 2>/dev/null | iconv -f UTF-16LE -t UTF-8 2>/dev/null |
             tr '\0' '\n' >"$extracted/$program.version" || true
         local expected
-        for expected in "ProductName" "LumaStrand Sequencer" "FileVersion" "$version" \
+        for expected in "ProductName" "LumaStrand Sequence Creator" "FileVersion" "$version" \
             "LegalCopyright" "Copyright (c) 2026 The LumaStrand Sequencer developers" "MIT License"; do
             grep -qF "$expected" "$extracted/$program.version" || {
                 echo "windows.sh: $program.exe's version resource lacks '$expected'" >&2

@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # Starts the Windows editor of an unpacked zip under Wine on the X display in $DISPLAY, waits
-# for its main window and ends it; with a second argument, first saves a PNG picture of the
-# window there. scripts/windows.sh runs it under xvfb-run.
-#   scripts/windows-start.sh <unpacked folder> [picture.png]
+# for its main window and ends it. scripts/windows.sh runs it under xvfb-run.
+#   scripts/windows-start.sh <unpacked folder>
 set -euo pipefail
 folder=$1
-picture=${2:-}
 caption="USB LumaStrand - Sequence Creator"
 
 # Only the zip's own DLLs: the build's folders must not help it start.
@@ -30,9 +28,3 @@ if [ -z "$window" ]; then
 fi
 echo "lumastrand.exe shows its main window under Wine"
 
-if [ -n "$picture" ]; then
-    # The window paints after it maps.
-    sleep 3
-    xwd -silent -id "$window" | xwdtopnm 2>/dev/null | pnmtopng >"$picture"
-    echo "Wrote $picture"
-fi

@@ -3,7 +3,8 @@
 # build-windows/lumastrand-<version>-windows-x86_64.zip and the installer
 # build-windows/lumastrand-<version>-windows-x86_64-setup.exe from the same files.
 #   scripts/windows.sh                 build, test and pack
-#   scripts/windows.sh --screenshot    that, then draw docs/windows.png from the zip's editor and
+#   scripts/windows.sh --screenshot    that, then draw docs/windows.png from the installed editor
+#                                      started as its Start menu shortcut starts it and
 #                                      docs/windows-installer.png from the installer
 # Qt for MinGW and hidapi's source come from ../shared/windows beside the project (or the folder
 # in LUMASTRAND_WINDOWS_INPUTS); everything is built and unpacked below build-windows/.
@@ -181,21 +182,18 @@ echo "Wrote build-windows/$name-setup.exe ($(du -h "$out/$name-setup.exe" | cut 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 unzip -q "$out/$name.zip" -d "$unpacked"
-picture=()
-if $screenshot; then
-    picture=("$root/docs/windows.png")
-fi
 xvfb-run --auto-servernum --server-args="-screen 0 1400x600x24" \
-    scripts/windows-start.sh "$unpacked/$name" "${picture[@]}"
+    scripts/windows-start.sh "$unpacked/$name"
 
-# The installer, in a fresh Wine prefix of its own.
-installer_picture=()
+# The installer, in a fresh Wine prefix of its own, with the build's helpers that use the
+# installed programs as a user would.
+pictures=()
 if $screenshot; then
-    installer_picture=("$root/docs/windows-installer.png")
+    pictures=("$root/docs/windows-installer.png" "$root/docs/windows.png")
 fi
 xvfb-run --auto-servernum --server-args="-screen 0 1400x600x24" \
     scripts/windows-installer-test.sh "$out/$name-setup.exe" "$stage" "$version" "$icon" \
-    "${installer_picture[@]}"
+    "$out/project/installer-checks" "$WINEPATH" "${pictures[@]}"
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "windows.sh: failed under Wine: ${failed[*]}" >&2

@@ -2,6 +2,8 @@
 
 #include "SlotRecord.h"
 
+#include <algorithm>
+
 namespace {
 
 // A command's result is the byte count of its reply; 0 (timeout) and -1 (error) mean none came.
@@ -92,6 +94,31 @@ TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
     return {};
 }
 
+namespace {
+
+// The 76 slots into `table` and the active slot count as the light holds it, in or out of range.
+TransferResult readSlotsAndCount(LumaStrand& light, SequenceTable& table, int& activeSlots,
+                                 const TransferProgress& progress,
+                                 const TransferInterrupted& interrupted) {
+    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
+        SlotData record{};
+        const int reply = light.readSlot(uint8_t(slot), record);
+        if (!answeredInFull(reply))
+            return failed(TransferStep::readSlot, reply, slot);
+        storeSlotRecord(table, slot, record);
+        if (progress)
+            progress(slot + 1, SLOT_COUNT);
+        if (interrupted && interrupted())
+            return failed(TransferStep::interrupted, 0, slot + 1);
+    }
+    const int reply = light.readSlotCount(activeSlots);
+    if (!answeredInFull(reply))
+        return failed(TransferStep::readCount, reply);
+    return {};
+}
+
+} // namespace
+
 // The slots are read into a copy, so that a light that stops answering leaves the caller's
 // table as it was.
 TransferResult readSequenceBack(LumaStrand& light, SequenceTable& table,
@@ -99,24 +126,30 @@ TransferResult readSequenceBack(LumaStrand& light, SequenceTable& table,
                                 const TransferInterrupted& interrupted) {
     const LightHold hold(light, std::chrono::milliseconds(0));
     SequenceTable downloaded = table;
-    for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
-        SlotData record{};
-        const int reply = light.readSlot(uint8_t(slot), record);
-        if (!answeredInFull(reply))
-            return failed(TransferStep::readSlot, reply, slot);
-        storeSlotRecord(downloaded, slot, record);
-        if (progress)
-            progress(slot + 1, SLOT_COUNT);
-        if (interrupted && interrupted())
-            return failed(TransferStep::interrupted, 0, slot + 1);
-    }
     int activeSlots = 0;
-    const int reply = light.readSlotCount(activeSlots);
-    if (!answeredInFull(reply))
-        return failed(TransferStep::readCount, reply);
+    if (const TransferResult read =
+            readSlotsAndCount(light, downloaded, activeSlots, progress, interrupted);
+        !read.ok())
+        return read;
     if (activeSlots < 1 || activeSlots > int(SLOT_COUNT))
-        return TransferResult{TransferStep::readCount, 0, reply, activeSlots};
+        return TransferResult{TransferStep::readCount, 0, int(REPORT_SIZE), activeSlots};
     downloaded.setActiveSlots(activeSlots);
+    table = downloaded;
+    return {};
+}
+
+TransferResult downloadAnyCount(LumaStrand& light, SequenceTable& table, int& heldCount,
+                                const TransferInterrupted& interrupted) {
+    const LightHold hold(light, std::chrono::milliseconds(0));
+    if (const int reply = light.stop(); !answered(reply))
+        return failed(TransferStep::stop, reply);
+    SequenceTable downloaded = table;
+    if (const TransferResult read =
+            readSlotsAndCount(light, downloaded, heldCount, nullptr, interrupted);
+        !read.ok())
+        return read;
+    heldCount = uint8_t(heldCount); // the reply's byte, whatever sign its decoding gave it
+    downloaded.setActiveSlots(std::clamp(heldCount, 1, int(SLOT_COUNT)));
     table = downloaded;
     return {};
 }

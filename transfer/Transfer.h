@@ -67,5 +67,11 @@ TransferResult downloadSequence(LumaStrand& light, SequenceTable& table,
                                 const TransferProgress& progress = nullptr,
                                 const TransferInterrupted& interrupted = nullptr);
 
+// As downloadSequence, but a light whose active slot count is outside 1..76 is read too: `table`
+// gets the count brought into range (0 as 1, 77..255 as 76) and `heldCount` the count the light
+// held as a byte 0..255, so that what it held can be kept and written back.
+TransferResult downloadAnyCount(LumaStrand& light, SequenceTable& table, int& heldCount,
+                                const TransferInterrupted& interrupted = nullptr);
+
 // Shows the slot's colours on the light now; the command's result as LumaStrand returns it.
 int showSlotPreview(LumaStrand& light, const SequenceTable& table, int slot);

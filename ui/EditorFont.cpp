@@ -2,25 +2,35 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QStringList>
+#include <iterator>
 
 namespace {
 
 const char* const TAHOMA = "Tahoma";
 
-// fonts-wine installs its Tahoma outside fontconfig's folders.
+// Windows has Tahoma among its own fonts and is asked for it by name. Elsewhere fonts-wine
+// installs it outside fontconfig's folders.
+#ifndef Q_OS_WIN
 const char* const WINE_TAHOMA_FILES[] = {"/usr/share/wine/fonts/tahoma.ttf",
                                          "/usr/share/wine/fonts/tahomabd.ttf"};
+#endif
 
 bool ensureTahoma() {
     static const bool available = [] {
         if (QFontDatabase::families().contains(TAHOMA, Qt::CaseInsensitive))
             return true;
+#ifdef Q_OS_WIN
+        return false;
+#else
         bool added = false;
         for (const char* path : WINE_TAHOMA_FILES)
             if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
                 added = true;
         return added && QFontDatabase::families().contains(TAHOMA, Qt::CaseInsensitive);
+#endif
     }();
     return available;
 }
@@ -51,6 +61,24 @@ bool fitsTheLayout(const QFont& font, int designHeight) {
     return true;
 }
 
+// Gives the font the largest size from pixelHeight down at which it fits the layout; false, with
+// the font unchanged, when it fits at none.
+bool setFittingSize(QFont& font, int pixelHeight) {
+    for (int size = pixelHeight; size >= SMALLEST_PIXEL_HEIGHT; --size) {
+        QFont sized = font;
+        sized.setPixelSize(size);
+        if (fitsTheLayout(sized, pixelHeight)) {
+            font = sized;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Tried first, in this order, when the system's own face is missing or does not fit.
+const char* const COMMON_SANS_FACES[] = {"Segoe UI", "Arial", "Liberation Sans", "DejaVu Sans",
+                                         "Noto Sans"};
+
 } // namespace
 
 QFont fallbackEditorFont(int pixelHeight, bool bold) {
@@ -59,13 +87,23 @@ QFont fallbackEditorFont(int pixelHeight, bool bold) {
     // A condensed face keeps the text larger than shrinking a normal one would.
     font.setStretch(QFont::Condensed);
     font.setBold(bold);
-    int size = pixelHeight;
-    for (; size > SMALLEST_PIXEL_HEIGHT; --size) {
-        font.setPixelSize(size);
-        if (fitsTheLayout(font, pixelHeight))
-            return font;
+    // A face that stands in for a missing one can be any face at all (a mathematical one whose
+    // text edit fields do not show on one system), so the system's face serves only as itself.
+    if (QFontInfo(font).family().compare(font.family(), Qt::CaseInsensitive) == 0 &&
+        setFittingSize(font, pixelHeight))
+        return font;
+    QStringList families = QFontDatabase::families(QFontDatabase::Latin);
+    for (auto known = std::rbegin(COMMON_SANS_FACES); known != std::rend(COMMON_SANS_FACES);
+         ++known)
+        if (families.removeAll(QString::fromLatin1(*known)) > 0)
+            families.prepend(QString::fromLatin1(*known));
+    for (const QString& family : families) {
+        QFont candidate = font;
+        candidate.setFamily(family);
+        if (!QFontDatabase::isPrivateFamily(family) && setFittingSize(candidate, pixelHeight))
+            return candidate;
     }
-    font.setPixelSize(size);
+    font.setPixelSize(SMALLEST_PIXEL_HEIGHT);
     return font;
 }
 

@@ -36,9 +36,10 @@ bool takesTime(const playback::ShowSlot& slot) {
 
 } // namespace
 
-QString minutesAndSeconds(Milliseconds time) {
+QString minutesAndSeconds(Milliseconds time, bool tenths) {
     const long long seconds = time.count() / 1000;
-    return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
+    const QString text = QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
+    return tenths ? text + QString(".%1").arg(time.count() / 100 % 10) : text;
 }
 
 PreviewWindow::PreviewWindow(const SequenceTable& table, Clock clock, QWidget* parent)
@@ -178,7 +179,10 @@ void PreviewWindow::refresh() {
     const playback::Frame frame = playback::steadyFrameAt(sequenceShow, at);
     lamps->setLamps(frame.lamps);
     playPause->setText(isPlaying ? "Pause" : "Play");
-    timeText->setText(minutesAndSeconds(at) + " / " + minutesAndSeconds(sequenceShow.round));
+    // A short round would read "0:00 / 0:00" in whole seconds.
+    const bool tenths = sequenceShow.round < std::chrono::seconds(10);
+    timeText->setText(minutesAndSeconds(at, tenths) + " / " +
+                      minutesAndSeconds(sequenceShow.round, tenths));
     slotText->setText(frame.slot < 0 ? QString("Slot -") : QString("Slot %1").arg(frame.slot));
     // The bar moves only when its handle would land on another pixel.
     const int span = std::max(1, bar->width());

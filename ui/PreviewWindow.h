@@ -84,5 +84,5 @@ private:
     QTimer timer;
 };
 
-// "m:ss" of a time in the round.
-QString minutesAndSeconds(playback::Milliseconds time);
+// "m:ss" of a time in the round, or "m:ss.t" with tenths, for rounds shorter than ten seconds.
+QString minutesAndSeconds(playback::Milliseconds time, bool tenths = false);

@@ -7,7 +7,7 @@
 #include "PreviewWindow.h"
 #include "Sequencetable.h"
 
-#include <QFileDialog>
+#include <optional>
 
 void TForm1::PreviewSequence1Click() {
     if (!previewWindow) {
@@ -29,10 +29,9 @@ bool TForm1::exportAnimation(const std::string& path) {
                path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+// The dialog starts where Open and Save As start.
 void TForm1::ExportAnimation1Click() {
-    if (ExportDialog1->exec() != QDialog::Accepted || ExportDialog1->selectedFiles().isEmpty())
-        return;
-    const QString chosen = ExportDialog1->selectedFiles().first();
-    if (!exportAnimation(toModelFileName(chosen)))
-        showError("Error saving file " + chosen + "!");
+    const std::optional<std::string> path = chooseFile(ExportDialog1);
+    if (path && !exportAnimation(*path))
+        showError("Error saving file " + displayFileName(*path) + "!");
 }

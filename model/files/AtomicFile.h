@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // Stores `bytes` as the file at `path` without changing what the file is. A symbolic link at
 // `path` is followed (the file it points to is written, the link stays), as far as the system
@@ -16,6 +17,11 @@
 // Returns false when the new content could not be stored whole; after a failed atomic replace
 // an existing file is left exactly as it was.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// Why writeFileAtomically would refuse the existing file at `path` for the user running the
+// program (root included); nothing when it would write it or no file is there. Lets a caller
+// refuse before doing the work whose result the file is to hold.
+std::error_code whyNotReplaceable(const std::string& path);
 
 #ifndef _WIN32
 // Whether the new content is on the disk when the call returns (fsync), or reaches it when the

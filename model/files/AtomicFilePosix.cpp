@@ -166,7 +166,33 @@ bool overwriteInPlace(int folder, const std::string& name, const struct stat& ol
            (durability == Durability::deferred || ::fsync(file.get()) == 0) && file.close();
 }
 
+// Only a regular file is replaced: never a folder, a device or a pipe. One the user may not
+// write is refused, as writing it directly would be, and so is another user's file in a shared
+// folder like /tmp. The reason as an errno value; 0 when the file may be replaced.
+int refusal(int folder, const std::string& name, const struct stat& old) {
+    if (!S_ISREG(old.st_mode))
+        return S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+    if (!mayUseInSharedFolder(folder, old))
+        return EACCES;
+    if (::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno ? errno : EACCES;
+    return 0;
+}
+
 } // namespace
+
+std::error_code whyNotReplaceable(const std::string& path) {
+    errno = 0;
+    const std::optional<SaveTarget> target = resolveSaveTarget(path);
+    if (!target)
+        return std::error_code(errno ? errno : ENOENT, std::generic_category());
+    struct stat old;
+    if (::fstatat(target->folder.get(), target->name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::error_code()
+                               : std::error_code(errno, std::generic_category());
+    return std::error_code(refusal(target->folder.get(), target->name, old),
+                           std::generic_category());
+}
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     return writeFileAtomically(path, bytes, Durability::synced);
@@ -183,12 +209,10 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, Durabi
     if (::fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT &&
                replaceAtomically(folder, name, nullptr, bytes, durability) == Replaced::yes;
-    // Only a regular file is replaced: never a folder, a device or a pipe. One the user may not
-    // write is refused, as writing it directly would be, and so is another user's file in a
-    // shared folder like /tmp.
-    if (!S_ISREG(old.st_mode) || !mayUseInSharedFolder(folder, old) ||
-        ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) != 0)
+    if (const int refused = refusal(folder, name, old)) {
+        errno = refused;
         return false;
+    }
     if (old.st_nlink > 1 || ::faccessat(folder, ".", W_OK, AT_EACCESS) != 0)
         return overwriteInPlace(folder, name, old, bytes, durability);
     switch (replaceAtomically(folder, name, &old, bytes, durability)) {

@@ -56,6 +56,24 @@ bool writeAll(HANDLE file, std::string_view bytes) {
 
 } // namespace
 
+std::error_code whyNotReplaceable(const std::string& path) {
+    const std::optional<fs::path> named = pathFromUtf8(path);
+    if (!named)
+        return std::make_error_code(std::errc::invalid_argument);
+    std::error_code error;
+    fs::path target = fs::absolute(*named, error);
+    if (error || !resolveLinks(target))
+        return error ? error : std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return {};
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return std::make_error_code(std::errc::is_a_directory);
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return std::make_error_code(std::errc::permission_denied);
+    return {};
+}
+
 // ReplaceFileW keeps the old file's attributes, ACLs and alternate streams; a read-only file is
 // refused, as writing it directly would be. It refuses a relative name (Wine at least), so the
 // target is made absolute first.

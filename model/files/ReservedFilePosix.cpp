@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +44,11 @@ public:
         if (replace && ::fstatat(folder, name, &existing, AT_SYMLINK_NOFOLLOW) == 0)
             return replaceAsSaveDoes(bytes);
         if (!writeAll(file.get(), bytes) || ::ftruncate(file.get(), off_t(bytes.size())) != 0 ||
-            ::fsync(file.get()) != 0 || !file.close())
+            ::fsync(file.get()) != 0)
+            return lastError();
+        if (tempName.empty())
+            return linkUnnamed(bytes, replace);
+        if (!file.close())
             return lastError();
 #ifdef RENAME_NOREPLACE
         if (::renameat2(folder, tempName.c_str(), folder, name, RENAME_NOREPLACE) == 0) {
@@ -65,6 +71,18 @@ public:
     }
 
 private:
+    // An unnamed file gets its name through /proc, which needs no privilege (AT_EMPTY_PATH
+    // does); a link is never made over an existing name.
+    std::error_code linkUnnamed(std::string_view bytes, bool replace) {
+        const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+        if (::linkat(AT_FDCWD, self.c_str(), target.folder.get(), target.name.c_str(),
+                     AT_SYMLINK_FOLLOW) == 0)
+            return file.close() ? std::error_code() : lastError();
+        if (errno == EEXIST)
+            return replace ? replaceAsSaveDoes(bytes) : lastError();
+        return createExclusively(bytes); // no /proc
+    }
+
     // The existing file keeps its owner, mode, attributes and links.
     std::error_code replaceAsSaveDoes(std::string_view bytes) {
         dropTemporary();
@@ -103,6 +121,32 @@ private:
     UniqueFd file;
 };
 
+// Where the file system has no unnamed files, a process that was killed leaves its
+// ".NAME.part-PID-N" behind; the next reservation in the folder removes those whose process is
+// gone.
+void removePartsOfEndedProcesses(int folder) {
+    const int listed = ::dup(folder);
+    DIR* entries = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        const size_t part = name.rfind(".part-");
+        if (name.empty() || name[0] != '.' || part == std::string_view::npos)
+            continue;
+        long pid = 0;
+        int attempt = 0;
+        if (std::sscanf(entry->d_name + part, ".part-%ld-%d", &pid, &attempt) != 2 || pid <= 0)
+            continue;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
 } // namespace
 
 std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
@@ -113,6 +157,24 @@ std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
         error = errno ? lastError() : std::make_error_code(std::errc::no_such_file_or_directory);
         return nullptr;
     }
+#ifdef O_TMPFILE
+    // A file without a name vanishes with the process, however it ends.
+    if (UniqueFd unnamed(::openat(target->folder.get(), ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0666));
+        unnamed) {
+        if (const int reserved = size ? ::posix_fallocate(unnamed.get(), 0, off_t(size)) : 0;
+            reserved != 0) {
+            error = std::error_code(reserved, std::generic_category());
+            return nullptr;
+        }
+        error.clear();
+        return std::make_unique<PosixReservedFile>(path, std::move(*target), std::string(),
+                                                   std::move(unnamed));
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+        error = lastError();
+        return nullptr;
+    }
+#endif
+    removePartsOfEndedProcesses(target->folder.get());
     // A hidden name beside the target; mode 0666 lets the umask decide, as for any new file.
     const std::string base =
         "." + target->name.substr(0, 100) + ".part-" + std::to_string(::getpid()) + "-";
@@ -124,7 +186,8 @@ std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
             continue;
         if (!file)
             break;
-        if (const int reserved = ::posix_fallocate(file.get(), 0, off_t(size)); reserved != 0) {
+        if (const int reserved = size ? ::posix_fallocate(file.get(), 0, off_t(size)) : 0;
+            reserved != 0) {
             ::unlinkat(target->folder.get(), tempName.c_str(), 0);
             error = std::error_code(reserved, std::generic_category());
             return nullptr;

@@ -37,6 +37,8 @@ UniqueFd openFolder(int base, const std::string& path) {
 std::optional<std::string> readLink(int folder, const std::string& name) {
     std::array<char, PATH_MAX> buffer;
     const ssize_t length = ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
+    if (length > 0 && size_t(length) == buffer.size())
+        errno = ENAMETOOLONG;
     if (length <= 0 || size_t(length) == buffer.size())
         return std::nullopt;
     return std::string(buffer.data(), size_t(length));
@@ -65,8 +67,10 @@ std::optional<SaveTarget> resolveSaveTarget(const std::string& path) {
         }
         if (!S_ISLNK(info.st_mode))
             return target;
-        if (hops == MAX_LINK_HOPS || !mayUseInSharedFolder(target.folder.get(), info))
+        if (hops == MAX_LINK_HOPS || !mayUseInSharedFolder(target.folder.get(), info)) {
+            errno = hops == MAX_LINK_HOPS ? ELOOP : EACCES;
             return std::nullopt;
+        }
         const std::optional<std::string> destination = readLink(target.folder.get(), target.name);
         if (!destination)
             return std::nullopt;

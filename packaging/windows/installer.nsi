@@ -16,9 +16,13 @@ SetCompressor /SOLID lzma
 !include LogicLib.nsh
 !include FileFunc.nsh
 
-!define PRODUCT "LumaStrand Sequencer"
+; The program's one name, as its window calls it: installer, uninstall entry, shortcuts, file type.
+!define PRODUCT "LumaStrand Sequence Creator"
 !define PUBLISHER "The LumaStrand Sequencer developers"
-!define SHORTCUT "LumaStrand Sequence Creator.lnk"
+!define SHORTCUT "${PRODUCT}.lnk"
+; Windows expands it when the shortcut starts the program: each user's own documents, also when
+; the programs are installed for everyone.
+!define SHORTCUT_FOLDER "%USERPROFILE%\Documents"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\LumaStrand"
 !define PROGID "LumaStrand.Sequence"
 !define CLASSES "Software\Classes"
@@ -32,7 +36,7 @@ ManifestDPIAware true
 ManifestLongPathAware true
 BrandingText "${PRODUCT} ${VERSION}"
 ShowInstDetails nevershow
-ShowUninstDetails nevershow
+ShowUninstDetails hide
 
 VIProductVersion "${VERSION}.0.0"
 VIFileVersion "${VERSION}.0.0"
@@ -47,7 +51,14 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}; MI
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "&Run ${PRODUCT}"
+!define MUI_FINISHPAGE_RUN_FUNCTION RunFromShortcut
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README.txt"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "&Show README"
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 
+!insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/licenses/lumastrand.txt"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
@@ -58,6 +69,47 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}; MI
 !insertmacro MUI_LANGUAGE "English"
 
 Var AllUsers
+
+; Adds "$INSTDIR\<program>" to the list in $0 while the program runs: the file of a running
+; program cannot be opened for writing.
+!macro NOTE_IF_RUNNING program
+    ${If} ${FileExists} "$INSTDIR\${program}"
+        ClearErrors
+        FileOpen $1 "$INSTDIR\${program}" a
+        ${If} ${Errors}
+            StrCpy $0 "$0$\r$\n$INSTDIR\${program}"
+        ${Else}
+            FileClose $1
+        ${EndIf}
+    ${EndIf}
+!macroend
+
+; The programs cannot be replaced or removed while they run. Asks to close them until they are
+; closed or the user cancels; a silent run fails with exit code 2 and changes nothing.
+!macro CLOSE_RUNNING_PROGRAMS un
+Function ${un}CloseRunningPrograms
+    ${Do}
+        StrCpy $0 ""
+        !insertmacro NOTE_IF_RUNNING lumastrand.exe
+        !insertmacro NOTE_IF_RUNNING lumastrandctl.exe
+        ${If} $0 == ""
+            Return
+        ${EndIf}
+        ${If} ${Silent}
+            SetErrorLevel 2
+            Quit
+        ${EndIf}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+            "${PRODUCT} cannot go on while these programs run:$0$\r$\n$\r$\nClose them, then choose Retry." \
+            IDRETRY retry
+        SetErrorLevel 1
+        Quit
+        retry:
+    ${Loop}
+FunctionEnd
+!macroend
+!insertmacro CLOSE_RUNNING_PROGRAMS ""
+!insertmacro CLOSE_RUNNING_PROGRAMS "un."
 
 ; A folder given with /D is kept; otherwise an earlier install's folder, else the default of the
 ; install's scope.
@@ -95,11 +147,14 @@ Function RemoveEarlierInstall
     ${EndIf}
 FunctionEnd
 
-Section "LumaStrand Sequence Creator and lumastrandctl" SectionProgram
+Section "${PRODUCT} and lumastrandctl" SectionProgram
     SectionIn RO
+    Call CloseRunningPrograms
     Call RemoveEarlierInstall
     !include "${FILES}"
     WriteUninstaller "$INSTDIR\uninstall.exe"
+    ; A shortcut starts in the output folder.
+    StrCpy $OUTDIR "${SHORTCUT_FOLDER}"
     CreateShortCut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\lumastrand.exe" "" "$INSTDIR\lumastrand.exe" 0
 
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -116,13 +171,14 @@ Section "LumaStrand Sequence Creator and lumastrandctl" SectionProgram
 SectionEnd
 
 Section /o "Desktop shortcut" SectionDesktop
+    StrCpy $OUTDIR "${SHORTCUT_FOLDER}"
     CreateShortCut "$DESKTOP\${SHORTCUT}" "$INSTDIR\lumastrand.exe" "" "$INSTDIR\lumastrand.exe" 0
     ; The uninstaller removes only the shortcut it made.
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "DesktopShortcut" 1
 SectionEnd
 
 Section "Open .lsSeq files with the editor" SectionAssociation
-    WriteRegStr SHCTX "${CLASSES}\${PROGID}" "" "LumaStrand light sequence"
+    WriteRegStr SHCTX "${CLASSES}\${PROGID}" "" "${PRODUCT} sequence"
     WriteRegStr SHCTX "${CLASSES}\${PROGID}\DefaultIcon" "" "$INSTDIR\lumastrand.exe,0"
     WriteRegStr SHCTX "${CLASSES}\${PROGID}\shell\open\command" "" '"$INSTDIR\lumastrand.exe" "%1"'
     WriteRegStr SHCTX "${CLASSES}\.lsSeq" "" "${PROGID}"
@@ -132,19 +188,35 @@ Section "Open .lsSeq files with the editor" SectionAssociation
     System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 
+; Started from the Finish page as from the Start menu: in the shortcut's folder.
+Function RunFromShortcut
+    ExecShell "" "$SMPROGRAMS\${SHORTCUT}"
+FunctionEnd
+
 ; The scope is the one the installer chose, known by where its uninstall entry names this folder.
+; Nothing is removed while the programs run.
 Function un.onInit
     SetShellVarContext current
     ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $0 == $INSTDIR
         SetShellVarContext all
     ${EndIf}
+    Call un.CloseRunningPrograms
+FunctionEnd
+
+; Files the user put into the program's folder are not the uninstaller's to remove: each is named
+; in the log and stays, and the folder with it.
+Function un.NameFileLeft
+    DetailPrint "Left in place, not installed by the installer: $R9"
+    SetDetailsView show
+    Push $0
 FunctionEnd
 
 ; Exactly what the installer put in place; the folder goes only when nothing else is left in it.
 Section "Uninstall"
     !include "${UNFILES}"
     Delete "$INSTDIR\uninstall.exe"
+    ${Locate} "$INSTDIR" "/L=F" "un.NameFileLeft"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\${SHORTCUT}"
 

@@ -37,7 +37,8 @@ TEST_F(CtlBackup, KeepsWhatTheLightHeldAndRestoresItByteForByte) {
     const std::vector<fs::path> backups = listBackups(backupsFolder());
     ASSERT_EQ(backups.size(), 2u);
     EXPECT_EQ(readBytes(backups[0]), before) << "the newest is what the light held";
-    EXPECT_EQ(backups[0].filename().string().substr(20), "-vdev_0.lsSeq");
+    EXPECT_EQ(backups[0].filename().string().substr(0, 7), "000002-");
+    EXPECT_EQ(backups[0].filename().string().substr(27), "-vdev_0.lsSeq");
 
     ASSERT_EQ(run({"upload", backups[0].string()}).status, 0);
     EXPECT_EQ(lightText(), before);
@@ -69,6 +70,99 @@ TEST_F(CtlBackup, KeepsTheNewestTwentyAndNoneEqualToTheNewest) {
     EXPECT_EQ(listBackups(backupsFolder()).size(), 20u);
 }
 
+// Backups are ordered by their numbers, not by the clock in their names; a name the tool does
+// not make is no backup, and one from before numbers is older than any numbered one.
+TEST_F(CtlBackup, TheNewestIsTheLastMadeWhateverTheClockSaid) {
+    fs::create_directories(backupsFolder());
+    const fs::path future = backupsFolder() / "29991231T235959.999Z-vdev_0.lsSeq";
+    const fs::path stray = backupsFolder() / "zz-notes.lsSeq";
+    writeBytes(future, readBytes(sequenceFile(40)));
+    writeBytes(stray, readBytes(sequenceFile(41)));
+    writeBytes(backupsFolder() / ".000009-20261217T140503.123Z-vdev_0.lsSeq.part-1-0", "");
+
+    ASSERT_EQ(run({"upload", sequenceFile(1)}).status, 0);
+    const std::string before = lightText();
+    ASSERT_EQ(run({"upload", sequenceFile(2)}).status, 0);
+    std::vector<fs::path> backups = listBackups(backupsFolder());
+    ASSERT_EQ(backups.size(), 3u);
+    EXPECT_EQ(readBytes(backups[0]), before);
+    EXPECT_EQ(backups[2], future);
+
+    const Run latest = run({"backups", "--latest"});
+    EXPECT_EQ(latest.status, 0);
+    EXPECT_EQ(latest.out, backups[0].string() + "\n");
+    EXPECT_EQ(run({"backups"}).out.find("zz-notes"), std::string::npos);
+
+    for (int number = 3; number < 25; ++number)
+        ASSERT_EQ(run({"upload", "--no-verify", sequenceFile(number)}).status, 0);
+    backups = listBackups(backupsFolder());
+    EXPECT_EQ(backups.size(), 20u);
+    EXPECT_FALSE(fs::exists(future)) << "pruned as the oldest";
+    EXPECT_TRUE(fs::exists(stray)) << "not the tool's to remove";
+}
+
+TEST_F(CtlBackup, NoBackupsIsSaidAndLatestFails) {
+    const Run listed = run({"backups"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "");
+    EXPECT_EQ(listed.err, "lumastrandctl: no backups yet\n");
+    const Run latest = run({"backups", "--latest"});
+    EXPECT_EQ(latest.status, 5);
+    EXPECT_EQ(latest.out, "");
+    EXPECT_EQ(latest.err, "lumastrandctl: no backups yet\n");
+}
+
+// The light's slots are kept whatever its count, so that the upload can go ahead and undo it.
+TEST_F(CtlBackup, ACountOutOfRangeIsKeptInRange) {
+    struct Case {
+        uint8_t held;
+        int kept;
+    };
+    for (const Case c : {Case{0, 1}, Case{77, 76}, Case{255, 76}}) {
+        SCOPED_TRACE(int(c.held));
+        SequenceTable held = distinctSlotsTable(76);
+        held.setColor(0, 0, uint8_t(c.held % 16), uint8_t(c.held / 16), 0);
+        for (unsigned slot = 0; slot < SLOT_COUNT; ++slot)
+            vdev::virtualDevice().setSlot(slot, slotRecordOf(held, slot));
+        vdev::virtualDevice().setSlotCount(c.held);
+        const Run result = run({"upload", sequenceFile(c.held)});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const fs::path newest = listBackups(backupsFolder()).front();
+        EXPECT_EQ(
+            result.toolLines(),
+            std::vector<std::string>{"lumastrandctl: the light held an active slot count of " +
+                                     std::to_string(c.held) + "; the backup " + newest.string() +
+                                     " keeps its slots with a count of " + std::to_string(c.kept)});
+        SequenceTable expected = held;
+        expected.setActiveSlots(c.kept);
+        EXPECT_EQ(readBytes(newest), formatSequence(expected));
+    }
+}
+
+// A failed upload says what the light holds now and the command that puts its backup back.
+TEST_F(CtlBackup, AFailedUploadSaysHowToRestoreTheBackup) {
+    ASSERT_EQ(run({"upload", sequenceFile(1)}).status, 0);
+    const std::string before = lightText();
+    // The backup's stop, 76 reads and count read, then the upload's stop and slots 0..37.
+    vdev::virtualDevice().setFault(vdev::FaultMode::vanish, 78 + 1 + 38);
+    const std::string file = sequenceFile(2);
+    const Run failed = run({"upload", file});
+    EXPECT_EQ(failed.status, 1);
+    const std::string backup = listBackups(backupsFolder()).front().string();
+    const std::string restore = "lumastrandctl upload --device vdev:0 " + backup;
+    EXPECT_EQ(failed.toolLines(),
+              std::vector<std::string>{"lumastrandctl: upload failed: the light went away during "
+                                       "the write of slot 38; slots 0..37 of " +
+                                       file +
+                                       " written, the rest as before; stopped; active count "
+                                       "unchanged; " +
+                                       restore + " restores what it held"});
+
+    vdev::setDeviceCount(1); // plugged in again, blank
+    ASSERT_EQ(run({"upload", "--device", "vdev:0", backup}).status, 0);
+    EXPECT_EQ(lightText(), before);
+}
+
 // The backup's folder is checked before the light is read or written.
 TEST_F(CtlBackup, ABackupThatCannotBeWrittenFailsBeforeTheLightChanges) {
     fs::create_directories(backupsFolder().parent_path());
@@ -78,6 +172,22 @@ TEST_F(CtlBackup, ABackupThatCannotBeWrittenFailsBeforeTheLightChanges) {
     EXPECT_NE(result.err.find("--no-backup uploads without one"), std::string::npos) << result.err;
     EXPECT_TRUE(sent().empty());
 }
+
+#ifndef _WIN32
+// The folder's own reason, not that of a later step that could not work without it.
+TEST_F(CtlBackup, AStateFolderThatCannotBeMadeGivesItsReason) {
+    writeBytes(folder / "plain", "a file where a folder belongs");
+    setenv("XDG_STATE_HOME", (folder / "plain" / "state").c_str(), 1);
+    const Run result = run({"upload", sequenceFile(1)});
+    EXPECT_EQ(result.status, 5);
+    EXPECT_EQ(result.toolLines(),
+              std::vector<std::string>{"lumastrandctl: the backup " +
+                                       (folder / "plain/state/lumastrand/backups").string() +
+                                       " cannot be written: Not a directory; --no-backup uploads "
+                                       "without one"});
+    EXPECT_TRUE(sent().empty());
+}
+#endif
 
 TEST_F(CtlTest, AReadBackThatDiffersFailsAndLeavesTheLightStopped) {
     const SequenceTable held = distinctSlotsTable(5);
@@ -100,6 +210,11 @@ TEST_F(CtlTest, SlotWritesOneSlotFromALineOfTheFile) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(sent().size(), 1u);
     EXPECT_EQ(run({"slot", "7"}).out, line + "\n");
+
+    // A line printed for one slot copies it into another.
+    const Run copied = run({"slot", "5", run({"slot", "7"}).out.substr(0, line.size())});
+    ASSERT_EQ(copied.status, 0) << copied.err;
+    EXPECT_EQ(run({"slot", "5"}).out, "slot 05 9 3 - 123456789ABCDEF012345678\n");
 }
 
 TEST_F(CtlTest, LenientUploadSaysWhatItReadAsTheEditorDoes) {
@@ -126,6 +241,18 @@ TEST_F(CtlTest, OutputThatCannotBeWrittenIsAFileError) {
     EXPECT_EQ(runTool({"slot", "3"}, console), 5);
     EXPECT_EQ(err.str(),
               "lumastrandctl: standard output: cannot be written: No space left on device\n");
+}
+
+// The download stopped the light; the message says so and how to start it.
+TEST_F(CtlTest, ADownloadWhoseOutputFailsSaysTheLightIsLeftStopped) {
+    std::ostream broken(nullptr);
+    std::ostringstream err;
+    Console console{broken, err, false, false, [] { return "No space left on device"; }};
+    EXPECT_EQ(runTool({"download", "-"}, console), 5);
+    EXPECT_EQ(err.str(), "lumastrandctl: standard output: cannot be written: No space left on "
+                         "device; the light is left stopped ('lumastrandctl play --device vdev:0' "
+                         "starts it)\n");
+    EXPECT_FALSE(vdev::virtualDevice().playing());
 }
 
 TEST_F(CtlTest, DownloadToAClosedStandardOutputSendsNothing) {

@@ -10,6 +10,11 @@
 #include <unistd.h>
 #endif
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 using vdev::FaultMode;
@@ -21,7 +26,6 @@ struct FailureCase {
     int status;
     std::string line; // the tool's one line, after "lumastrandctl: "
     size_t reportsSent;
-    bool usageFollows = false;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -40,6 +44,10 @@ void silent(const std::string&) {
 // Stop and slots 0..37 go through; the light is gone at slot 38.
 void vanishAtSlot38(const std::string&) {
     vdev::virtualDevice().setFault(FaultMode::vanish, 39);
+}
+// The download's stop, 76 reads and count read go through; the light is gone at the play.
+void vanishAtPlay(const std::string&) {
+    vdev::virtualDevice().setFault(FaultMode::vanish, 78);
 }
 void shortReplies(const std::string&) {
     vdev::virtualDevice().setFault(FaultMode::shortReply, 8);
@@ -91,6 +99,22 @@ void binaryFile(const std::string& folder) {
 void existingBackup(const std::string& folder) {
     writeFile(folder + "/backup.lsSeq", "kept");
 }
+#ifndef _WIN32
+// A file that the user may not replace: for root, another user's file in a sticky shared folder
+// such as /tmp, which the kernel keeps even root from writing; for anyone else, a read-only one.
+void notOurs(const std::string& folder) {
+    const std::string shared = folder + "/shared";
+    std::filesystem::create_directory(shared);
+    writeFile(shared + "/theirs.lsSeq", "kept");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown((shared + "/theirs.lsSeq").c_str(), 65533, 65533), 0);
+    } else {
+        ASSERT_EQ(::chmod((shared + "/theirs.lsSeq").c_str(), 0444), 0);
+    }
+}
+#endif
 void existingBackupVanishing(const std::string& folder) {
     existingBackup(folder);
     vanishAtSlot38(folder);
@@ -113,7 +137,9 @@ const FailureCase failureCases[] = {
     {"silentLightStatus", {"status"}, silent, 1,
      "no reply to the read of the active slot count", 1},
     {"vanishesDuringUpload", {"upload", "--no-backup", LUMASTRAND_TEST_DATA "/example.lsSeq"},
-     vanishAtSlot38, 1, "upload failed: the light went away during the write of slot 38", 39},
+     vanishAtSlot38, 1, "upload failed: the light went away during the write of slot 38; slots "
+     "0..37 of " LUMASTRAND_TEST_DATA "/example.lsSeq written, the rest as before; stopped; active "
+     "count unchanged", 39},
     {"vanishesDuringBackup", {"upload", LUMASTRAND_TEST_DATA "/example.lsSeq"}, vanishAtSlot38, 1,
      "the backup before the upload failed: the light went away during the read of slot 38", 39},
     {"vanishesDuringDownload", {"download", "{dir}/backup"}, vanishAtSlot38, 1,
@@ -121,6 +147,9 @@ const FailureCase failureCases[] = {
     {"vanishesDuringForcedDownload", {"download", "--force", "{dir}/backup.lsSeq"},
      existingBackupVanishing, 1,
      "download failed: the light went away during the read of slot 38", 39},
+    // was: "no reply" for a light that went away
+    {"vanishesAtThePlayAfterTheDownload", {"download", "--play", "-"}, vanishAtPlay, 1,
+     "the play after the download failed: the light went away during the play command", 78},
     {"shortReplyToSlot", {"slot", "3"}, shortReplies, 1,
      "a short reply (8 of 32 bytes) to the read of slot 3", 1},
     {"shortRepliesToDownload", {"download", "-"}, shortReplies, 1,
@@ -158,12 +187,15 @@ const FailureCase failureCases[] = {
 #else
      "{dir}/backup.lsSeq/x: cannot be written: Not a directory", 0},
 #endif
+#ifndef _WIN32
+    // was: the light stopped and read whole before the file was refused
+    {"forcedDownloadOverAFileItMayNotReplace", {"download", "--force", "{dir}/shared/theirs.lsSeq"},
+     notOurs, 5, "{dir}/shared/theirs.lsSeq: cannot be written: Permission denied", 0},
+#endif
     {"downloadIntoAFolder", {"download", "--force", "{dir}/"}, nullptr, 5, "{dir}/: is a folder", 0},
     // was: wrote ./.lsSeq
-    {"downloadToAnEmptyName", {"download", ""}, nullptr, 2, "download: the file name is empty", 0,
-     true},
-    {"uploadFromAnEmptyName", {"upload", ""}, nullptr, 2, "upload: the file name is empty", 0,
-     true},
+    {"downloadToAnEmptyName", {"download", ""}, nullptr, 2, "download: the file name is empty", 0},
+    {"uploadFromAnEmptyName", {"upload", ""}, nullptr, 2, "upload: the file name is empty", 0},
     {"statusCountAbove76", {"status"}, countOf200, 1,
      "the light answered an active slot count of 200, outside 1..76", 1},
     // The byte the light sent, not its value as a signed byte (-56).
@@ -175,25 +207,27 @@ const FailureCase failureCases[] = {
     {"statusCountOf0", {"status", "--json"}, countOf0, 1,
      "the light answered an active slot count of 0, outside 1..76", 1},
     {"waitNotANumber", {"play", "--wait", "soon"}, nullptr, 2,
-     "--wait: 'soon' is not a number of seconds (0 to 86400)", 0, true},
+     "--wait: 'soon' is not a number of seconds (0 to 86400)", 0},
     {"waitNegative", {"play", "--wait=-1"}, nullptr, 2,
-     "--wait: '-1' is not a number of seconds (0 to 86400)", 0, true},
+     "--wait: '-1' is not a number of seconds (0 to 86400)", 0},
+    {"allForDownload", {"download", "--device", "all", "-"}, nullptr, 2,
+     "download: --device all goes with upload, play, stop and show only", 0},
     {"allForStatus", {"status", "--device", "all"}, nullptr, 2,
      "status: --device all goes with upload, play, stop and show only", 0},
     // was: the whole usage after every usage error
-    {"unknownCommand", {"blink"}, nullptr, 2, "unknown command 'blink'", 0, true},
+    {"unknownCommand", {"blink"}, nullptr, 2, "unknown command 'blink'", 0},
     {"mistypedCommand", {"dowload", "-"}, nullptr, 2,
-     "unknown command 'dowload'; did you mean 'download'?", 0, true},
-    {"noCommand", {"--quiet"}, nullptr, 2, "no command given", 0, true},
-    {"unknownOption", {"play", "--loud"}, nullptr, 2, "unknown option '--loud'", 0, true},
-    {"missingFileName", {"upload"}, nullptr, 2, "upload: missing file name", 0, true},
-    {"extraArgument", {"play", "now"}, nullptr, 2, "play: unexpected argument 'now'", 0, true},
+     "unknown command 'dowload'; did you mean 'download'?", 0},
+    {"noCommand", {"--quiet"}, nullptr, 2, "no command given", 0},
+    {"unknownOption", {"play", "--loud"}, nullptr, 2, "unknown option '--loud'", 0},
+    {"missingFileName", {"upload"}, nullptr, 2, "upload: missing file name", 0},
+    {"extraArgument", {"play", "now"}, nullptr, 2, "play: unexpected argument 'now'", 0},
     {"jsonWhereNoneIsPrinted", {"--json", "play"}, nullptr, 2,
-     "play: --json goes with list, status, slot and check only", 0, true},
+     "play: --json goes with list, status, slot and check only", 0},
     {"forceWhereNothingIsWritten", {"upload", "--force", "x"}, nullptr, 2,
-     "upload: --force goes with download and render only", 0, true},
+     "upload: --force goes with download and render only", 0},
     {"deviceWithoutPath", {"play", "--device"}, nullptr, 2,
-     "--device needs a value: --device PATH", 0, true},
+     "--device needs a value: --device PATH", 0},
     {"badColour", {"show", "GGG"}, nullptr, 2,
      "show: 'GGG' is not a colour (RGB hex digits, #RRGGBB or off)", 0},
     {"shortRgb24", {"show", "#FFF"}, nullptr, 2,
@@ -201,9 +235,9 @@ const FailureCase failureCases[] = {
     {"threeColours", {"show", "F00", "0F0", "00F"}, nullptr, 2,
      "show: give one colour for all 8 LEDs or 8 colours, not 3", 0},
     {"slot76", {"slot", "76"}, nullptr, 2, "slot: '76' is not a slot number (0..75)", 0},
-    {"slotNegative", {"slot", "-1"}, nullptr, 2, "unknown option '-1'", 0, true},
-    {"slotLineForAnotherSlot", {"slot", "3", "slot 04 0 4 - 000000000000000000000000"}, nullptr,
-     2, "slot: slot number 04 where slot 03 belongs", 0, true},
+    {"slotNegative", {"slot", "-1"}, nullptr, 2, "unknown option '-1'", 0},
+    {"slotLineOfNoSlot", {"slot", "3", "slot 76 0 4 - 000000000000000000000000"}, nullptr,
+     2, "slot: slot number 76 is no slot (00..75)", 0},
 };
 // clang-format on
 
@@ -242,7 +276,8 @@ TEST_P(ToolFailure, SaysWhatInOneLineAndExitsWithItsStatus) {
     ASSERT_FALSE(result.toolLines().empty()) << result.err;
     EXPECT_EQ(result.toolLines().front(), "lumastrandctl: " + inFolder(c.line, dir));
     EXPECT_EQ(result.toolLines().size(), 1u) << result.err;
-    EXPECT_EQ(result.err.find("Try 'lumastrandctl --help'.") != std::string::npos, c.usageFollows)
+    // Every usage error, and only those, ends with where to read the usage.
+    EXPECT_EQ(result.err.find("Try 'lumastrandctl --help'.") != std::string::npos, c.status == 2)
         << result.err;
     // Only the tool's own lines: the transport's ("err 19: No such device") come with --verbose.
     std::istringstream errLines(result.err);

@@ -4,6 +4,7 @@
 #include "Colours.h"
 #include "CommandTable.h"
 #include "Json.h"
+#include "TemporaryFolder.h"
 #include "Usage.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,34 @@ TEST(CtlArguments, OptionsStandAnywhere) {
     EXPECT_TRUE(sound.invocation.verbose);
     EXPECT_TRUE(sound.invocation.force);
     EXPECT_FALSE(sound.invocation.json);
+}
+
+// --wait reads seconds as flock -w, timeout and sleep do; -1 marks a value refused.
+TEST(CtlArguments, WaitTakesDecimalSecondsUpToADay) {
+    const std::pair<const char*, long long> cases[] = {
+        {"0", 0},
+        {"0.5", 500},
+        {"007", 7000},
+        {"086400", 86400000},
+        {".25", 250},
+        {"1.001", 1001},
+        {"86400.0", 86400000},
+        {"86400.001", -1},
+        {"1.0001", -1},
+        {"1e3", -1},
+        {"+1", -1},
+        {"-1", -1},
+        {" 1", -1},
+        {"1 ", -1},
+        {"1.", -1},
+        {".", -1},
+        {"0x10", -1},
+        {"100000", -1},
+    };
+    for (const auto& [text, milliseconds] : cases)
+        EXPECT_EQ(parseArguments({"play", "--wait", text}).invocation.waitMilliseconds,
+                  milliseconds)
+            << text;
 }
 
 struct UsageErrorCase {
@@ -63,27 +92,66 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{{"show"}, "show: missing colour"},
         UsageErrorCase{{"slot", "1", "2", "3"}, "slot: unexpected argument '3'"}));
 
+// The text with every run of spaces and line breaks made one space, as a reader takes it in.
+std::string joinedWords(const std::string& text) {
+    std::string joined;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\n';
+        if (!space)
+            joined += c;
+        else if (!joined.empty() && joined.back() != ' ')
+            joined += ' ';
+    }
+    return joined;
+}
+
 TEST(CtlUsage, ListsEveryCommandOptionAndExitStatus) {
     const std::string text = usageText();
-    for (const CommandRow& command : commandTable())
+    const std::string words = joinedWords(text);
+    for (const CommandRow& command : commandTable()) {
         EXPECT_NE(text.find("\n  " + std::string(command.name)), std::string::npos) << command.name;
+        EXPECT_NE(words.find(std::string(command.help)), std::string::npos) << command.name;
+    }
+    for (const OptionRow& option : optionTable())
+        EXPECT_NE(words.find(std::string(option.help)), std::string::npos) << option.longName;
     EXPECT_NE(text.find("  -V, --version"), std::string::npos) << text;
     EXPECT_NE(text.find("--json          print one JSON object (list, status, slot, check)\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(
-        text.find(
-            "the light at PATH that list prints, or all (all but list, backups, render, check)\n"),
-        std::string::npos)
+    // A help text too long for one line goes on below itself, not below the option.
+    EXPECT_NE(text.find("  --device PATH   the light at PATH that list prints, or all (all but "
+                        "list,\n                      backups"),
+              std::string::npos)
         << text;
     EXPECT_NE(text.find("  7  the show flashes too fast\n"), std::string::npos) << text;
 }
 
+// A console window opens 80 columns wide and breaks a line that fills it.
+TEST(CtlUsage, FitsAConsoleWindow) {
+    const std::string text = usageText();
+    size_t lineStart = 0;
+    for (size_t end; (end = text.find('\n', lineStart)) != std::string::npos; lineStart = end + 1)
+        EXPECT_LT(end - lineStart, 80u) << text.substr(lineStart, end - lineStart);
+    EXPECT_EQ(lineStart, text.size()) << "the text ends with a line break";
+}
+
+// Windows has no signals to speak of: a console program there is ended by Ctrl+C.
+TEST(CtlUsage, SaysWhatEndsTheTool) {
+    const std::string words = joinedWords(usageText());
+#ifdef _WIN32
+    EXPECT_NE(words.find("Ctrl+C or Ctrl+Break ends the tool"), std::string::npos) << words;
+    EXPECT_EQ(words.find("signal"), std::string::npos) << words;
+#else
+    EXPECT_NE(words.find("A signal ends the tool by that signal."), std::string::npos) << words;
+#endif
+}
+
 #ifdef __linux__
 // The generated script, sourced by bash with stand-ins for bash-completion's helpers, offers
-// what the table says.
+// what the table says. The script goes into a folder of the test's own.
 std::string complete(const std::string& line) {
-    const std::string script = testing::TempDir() + "/lumastrandctl.bash-completion";
+    const TemporaryFolder folder;
+    const std::string script = (folder.path() / "lumastrandctl.bash-completion").string();
     std::ofstream(script) << bashCompletionScript();
     const std::string command =
         "bash -c '_init_completion() { words=($LINE); cword=${#words[@]}; "

@@ -230,13 +230,15 @@ TEST_F(CtlProcess, AnUploadInterruptedTwiceSaysWhatTheLightHolds) {
     ASSERT_TRUE(WIFSIGNALED(status)) << tool.errorOutput();
     EXPECT_EQ(WTERMSIG(status), SIGTERM) << "ended by the first signal";
     const std::string message = tool.errorOutput();
-    const size_t at = message.find("SIGTERM: upload stopped; the light holds slots 0..");
+    const std::string start = "SIGTERM: upload stopped; slots 0..";
+    const size_t at = message.find(start);
     ASSERT_NE(at, std::string::npos) << message;
-    EXPECT_NE(
-        message.find(" of " + file + ", the rest and the count as before; run upload again", at),
-        std::string::npos)
+    EXPECT_NE(message.find(" of " + file +
+                               " written, the rest as before; stopped; active count unchanged\n",
+                           at),
+              std::string::npos)
         << message;
-    const size_t written = std::stoul(message.substr(at + 50)) + 1;
+    const size_t written = std::stoul(message.substr(at + start.size())) + 1;
     EXPECT_LT(written, 76u);
     EXPECT_EQ(requestsSent(), 1 + written) << "stop and the slots written; no count, no play";
 }
@@ -251,6 +253,10 @@ TEST_F(CtlProcess, AnInterruptedDownloadWritesNothing) {
     const int status = tool.wait();
     ASSERT_TRUE(WIFSIGNALED(status)) << tool.errorOutput();
     EXPECT_EQ(WTERMSIG(status), SIGHUP);
+    EXPECT_NE(tool.errorOutput().find(
+                  "was not written; the light is left stopped ('lumastrandctl play --device "),
+              std::string::npos)
+        << tool.errorOutput();
     EXPECT_EQ(readBytes(folder / "kept.lsSeq"), "kept");
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(folder))

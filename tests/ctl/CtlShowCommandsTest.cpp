@@ -6,6 +6,13 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
+#ifdef __linux__
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // render and check, which read a file and need no light.
@@ -54,8 +61,8 @@ TEST_F(CtlShow, CheckListsTheStretchesAndExitsSeven) {
 
     const Run json = run({"check", "--json", blinkFile()});
     EXPECT_EQ(json.status, 7);
-    const std::string first =
-        "{\"schema\":1,\"round_ms\":200,\"stretches\":[{\"kind\":\"general\",\"begin_ms\":0,\"end_ms\":200,";
+    const std::string first = "{\"schema\":1,\"round_ms\":200,\"stretches\":[{\"kind\":\"general\","
+                              "\"begin_ms\":0,\"end_ms\":200,";
     EXPECT_EQ(json.out.substr(0, first.size()), first);
     EXPECT_NE(json.out.find("{\"kind\":\"red\""), std::string::npos);
     EXPECT_NE(json.out.find("\"leds\":[0,1,2,3,4,5,6,7]"), std::string::npos);
@@ -63,7 +70,13 @@ TEST_F(CtlShow, CheckListsTheStretchesAndExitsSeven) {
     const Run calm = run({"check", calmFile()});
     EXPECT_EQ(calm.status, 0);
     EXPECT_EQ(calm.out, "");
-    EXPECT_EQ(run({"check", "--json", calmFile()}).out, "{\"schema\":1,\"round_ms\":2000,\"stretches\":[]}\n");
+    EXPECT_EQ(calm.toolLines(),
+              std::vector<std::string>{"lumastrandctl: " + calmFile() +
+                                       ": no stretch that may flash more than three times a second "
+                                       "(an estimate from our model of the light)"});
+    EXPECT_EQ(run({"check", "-q", calmFile()}).err, "");
+    EXPECT_EQ(run({"check", "--json", calmFile()}).out,
+              "{\"schema\":1,\"round_ms\":2000,\"stretches\":[]}\n");
 }
 
 TEST_F(CtlShow, RenderWritesAnAnimationOrAPictureAndWarnsOfFlashes) {
@@ -82,7 +95,12 @@ TEST_F(CtlShow, RenderWritesAnAnimationOrAPictureAndWarnsOfFlashes) {
     ASSERT_GE(big.size(), 10u);
     EXPECT_EQ(uint8_t(big[6]) | uint8_t(big[7]) << 8, 328); // the width, 164 pixels at scale 1
 
-    EXPECT_EQ(run({"render", calmFile(), pathOf("show.png")}).status, 0);
+    // On a terminal it says what it wrote.
+    const Run told = run({"render", calmFile(), pathOf("show.png")}, true);
+    EXPECT_EQ(told.status, 0);
+    ASSERT_EQ(told.toolLines().size(), 1u) << told.err;
+    EXPECT_EQ(told.toolLines()[0].rfind("lumastrandctl: wrote " + pathOf("show.png") + " (", 0), 0u)
+        << told.err;
     EXPECT_EQ(contents(pathOf("show.png")).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
@@ -118,6 +136,36 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"NoSuchFile", {"render", "OUT/none.lsSeq", "OUT/new.gif"}, 5},
                       RefusedCase{"CheckNoSuchFile", {"check", "OUT/none.lsSeq"}, 5}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+#ifdef __linux__
+// A file that cannot take the picture, as on a full disk: the system's reason, no file left.
+TEST_F(CtlShow, APictureThatCannotBeWrittenGivesTheSystemsReason) {
+    const std::string file = calmFile();
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit small{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const Run result = run({"render", file, pathOf("new.gif")});
+        const std::string said = std::to_string(result.status) + " " + result.err;
+        (void)!::write(pipeEnds[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, size_t(got));
+    ::close(pipeEnds[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(said,
+              "5 lumastrandctl: " + pathOf("new.gif") + ": cannot be written: File too large\n");
+    EXPECT_FALSE(std::filesystem::exists(pathOf("new.gif")));
+}
+#endif
 
 TEST_F(CtlShow, ForceReplacesAnExistingPicture) {
     std::ofstream(pathOf("taken.gif")) << "mine";

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 #ifdef _WIN32
 #include "WindowsApi.h"
@@ -402,8 +404,8 @@ TEST_F(FileCommandsTest, NameOutsideTheAnsiCodePageSavesAndOpens) {
     EXPECT_EQ(caption(), captionFor(path(name + ".lsSeq")));
 }
 
-// The dialogs start in the current file's folder, else in the user's documents, never in the
-// working folder (the program's own when it was started from a shortcut).
+// The dialogs, Export Animation's too, start in the current file's folder, else in the user's
+// documents, never in the working folder (the program's own when it was started from a shortcut).
 TEST_F(FileCommandsTest, DialogsStartInTheFilesFolderElseInDocuments) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -419,13 +421,19 @@ TEST_F(FileCommandsTest, DialogsStartInTheFilesFolderElseInDocuments) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         name(c.file);
-        for (QFileDialog* dialog : {form->OpenDialog1, form->SaveDialog1}) {
+        const std::pair<const char*, std::function<void()>> commands[] = {
+            {"Open", [&] { form->Open1Click(); }},
+            {"Save As", [&] { form->SaveAs1Click(); }},
+            {"Export Animation", [&] { form->ExportAnimation1Click(); }},
+        };
+        for (const auto& [command, run] : commands) {
+            SCOPED_TRACE(command);
             QString shown;
             ModalDriver driver({[&](QWidget* window) {
                 shown = static_cast<QFileDialog*>(window)->directory().path();
                 window->close();
             }});
-            dialog == form->OpenDialog1 ? form->Open1Click() : form->SaveAs1Click();
+            run();
             EXPECT_EQ(QDir(shown), QDir(c.folder)) << shown.toStdString();
         }
     }

@@ -5,6 +5,11 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -45,6 +50,33 @@ TEST_F(ReservedFileTest, NeverReplacesAFileThatAppearedUnlessAsked) {
     EXPECT_EQ(readBytes(folder / "target"), "new");
     EXPECT_EQ(entries(), 1u);
 }
+
+#ifndef _WIN32
+// A process killed before it publishes gets no chance to clean up.
+TEST_F(ReservedFileTest, AProcessThatEndsWithoutPublishingLeavesNothing) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::error_code error;
+        auto reserved = reserveFile(pathOf("new.lsSeq"), 4096, error);
+        ::_exit(reserved ? 0 : 1); // as a kill would, without destructors
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    std::error_code error;
+    EXPECT_TRUE(reserveFile(pathOf("other.lsSeq"), 4096, error)) << error.message();
+    EXPECT_EQ(entries(), 0u);
+}
+
+TEST_F(ReservedFileTest, ARefusedReplacementSaysWhy) {
+    fs::create_directory(folder / "target");
+    std::error_code error;
+    auto reserved = reserveFile(pathOf("target"), 4096, error);
+    ASSERT_TRUE(reserved) << error.message();
+    EXPECT_EQ(reserved->publish("new", true), std::errc::is_a_directory);
+}
+#endif
 
 TEST_F(ReservedFileTest, SaysWhyTheFolderCannotTakeIt) {
     std::error_code error;

@@ -20,11 +20,19 @@ std::string changed(const std::string& from, const std::string& to) {
     return text.replace(at, from.size(), to);
 }
 
+std::string upToLine(unsigned lines);
+
+// Also as an editor that drops the empty last line leaves it: the last slot line ends the file,
+// with or without its line break.
 TEST(StrictSequence, ReadsWhatTheWriterWritesWithEitherLineEnd) {
     std::string lf = writtenText();
     for (size_t at; (at = lf.find("\r\n")) != std::string::npos;)
         lf.erase(at, 1);
-    for (const std::string& text : {writtenText(), lf}) {
+    const std::string lastSlotLineEnds = upToLine(79);
+    const std::string lastSlotLineUnended = lastSlotLineEnds.substr(0, lastSlotLineEnds.size() - 2);
+    const std::string lfUnended = lf.substr(0, lf.size() - 2);
+    for (const std::string& text :
+         {writtenText(), lf, lastSlotLineEnds, lastSlotLineUnended, lfUnended}) {
         SequenceTable table;
         const auto problem = readSequenceStrictly(text, table);
         ASSERT_FALSE(problem) << problem->text();
@@ -88,8 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"shortColours", changed("slot 04 4 4 - 4", "slot 04 4 4 - "),
                     "line 8: expected a slot line 'slot 04 H F - ' and 24 digits, found 'slot 04 "
                     "4 4 - CC5DE6E07F2804916A28B3A'"},
-        RefusedCase{"noEmptyLastLine", upToLine(79),
-                    "line 80: expected an empty line, found end of file"},
+        RefusedCase{"lastSlotLineCut", upToLine(79).substr(0, upToLine(79).size() - 3),
+                    "line 79: expected a slot line 'slot 75 H F - ' and 24 digits, found 'slot "
+                    "75 B F - B1DC2FD31E43F5506717928'"},
+        RefusedCase{"lastSlotLineEndsInCr", upToLine(79).substr(0, upToLine(79).size() - 1),
+                    "line 79: expected a slot line 'slot 75 H F - ' and 24 digits, found 'slot "
+                    "75 B F - B1DC2FD31E43F5506717928B\\x0D'"},
         RefusedCase{"more", writtenText() + "x\r\n", "line 81: expected end of file, found 'x'"},
         RefusedCase{"lastLineUnended", writtenText().substr(0, writtenText().size() - 1),
                     "line 80: expected an empty line, found '\\x0D'"}),

@@ -61,4 +61,39 @@ TEST(ShowPicture, OneColumnASlotInTheGridsColoursWithItsTimes) {
     EXPECT_GE(changedTop, colourTop + 8 * cell);
 }
 
+// Along the row of slot numbers, the widest gap inside a number is well below the narrowest
+// between two numbers.
+TEST(ShowPicture, TwoDigitSlotNumbersReadApart) {
+    SequenceTable table;
+    table.setActiveSlots(20);
+    const playback::Picture picture = render::showPicture(table);
+    const int cell = 18, firstLeft = picture.width - 6 - 20 * cell, rowTop = 6, rowHeight = 16;
+    const auto inked = [&](int x) {
+        for (int y = rowTop; y < rowTop + rowHeight; ++y)
+            if (picture.at(x, y) == (playback::Rgb{0, 0, 0}))
+                return true;
+        return false;
+    };
+    int widestInside = 0, narrowestBetween = cell, lastInkedBefore = -1;
+    for (int slot = 10; slot < 20; ++slot) {
+        const int left = firstLeft + slot * cell;
+        int first = -1, last = -1, previous = -1;
+        for (int x = left; x < left + cell; ++x) {
+            if (!inked(x))
+                continue;
+            if (first < 0)
+                first = x;
+            if (previous >= 0)
+                widestInside = std::max(widestInside, x - previous - 1);
+            previous = last = x;
+        }
+        ASSERT_GE(first, 0) << "slot " << slot << " has its number";
+        if (lastInkedBefore >= 0)
+            narrowestBetween = std::min(narrowestBetween, first - lastInkedBefore - 1);
+        lastInkedBefore = last;
+    }
+    EXPECT_GE(narrowestBetween, 2 * widestInside + 2)
+        << "inside " << widestInside << ", between " << narrowestBetween;
+}
+
 } // namespace

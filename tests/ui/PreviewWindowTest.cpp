@@ -74,14 +74,14 @@ TEST_F(PreviewFixture, PlaysFromTheSlotBeforeAndPauseHolds) {
     ASSERT_TRUE(preview->playing());
     EXPECT_TRUE(preview->frameTimer().isActive());
     expectLamps(QColor(0, 0, 255)); // slot 0 fades in from the last slot
-    EXPECT_EQ(preview->timeLabel()->text(), "0:00 / 0:03");
+    EXPECT_EQ(preview->timeLabel()->text(), "0:00.0 / 0:03.0");
     EXPECT_EQ(preview->slotLabel()->text(), "Slot 0");
 
     at(500);
     expectLamps(QColor(128, 0, 127));
     at(1500);
     expectLamps(QColor(255, 0, 0));
-    EXPECT_EQ(preview->timeLabel()->text(), "0:01 / 0:03");
+    EXPECT_EQ(preview->timeLabel()->text(), "0:01.5 / 0:03.0");
     at(2500);
     expectLamps(QColor(0, 0, 255));
     EXPECT_EQ(preview->slotLabel()->text(), "Slot 1");
@@ -129,7 +129,7 @@ TEST_F(PreviewFixture, AnEditWhilePausedShowsAtOnce) {
     expectLamps(QColor(255, 0, 0));
     form->New1Click(); // every slot black, hold 0 and fade 4
     expectLamps(QColor(0, 0, 0));
-    EXPECT_EQ(preview->timeLabel()->text(), "0:01 / 0:02");
+    EXPECT_EQ(preview->timeLabel()->text(), "0:01.5 / 0:02.0");
     EXPECT_FALSE(preview->frameTimer().isActive());
 }
 
@@ -143,7 +143,7 @@ TEST_F(PreviewFixture, ASequenceThatTakesNoTimeIsAStillPicture) {
     EXPECT_FALSE(preview->playing());
     EXPECT_FALSE(preview->frameTimer().isActive());
     expectLamps(QColor(0, 0, 255)); // the last slot stays lit
-    EXPECT_EQ(preview->timeLabel()->text(), "0:00 / 0:00");
+    EXPECT_EQ(preview->timeLabel()->text(), "0:00.0 / 0:00.0");
     preview->play();
     EXPECT_FALSE(preview->playing());
 }
@@ -195,6 +195,15 @@ TEST_F(PreviewFixture, ExportsTheRoundAsAGif) {
     EXPECT_EQ(std::string(magic, 6), "GIF89a");
     std::remove(path.c_str());
     EXPECT_FALSE(form->exportAnimation(::testing::TempDir() + "no-such-folder/x.gif"));
+}
+
+TEST(PreviewTime, ShowsTenthsForShortRounds) {
+    const std::tuple<long long, bool, const char*> cases[] = {
+        {0, true, "0:00.0"},   {950, true, "0:00.9"},  {9999, true, "0:09.9"},
+        {1500, false, "0:01"}, {65000, false, "1:05"}, {600000, false, "10:00"},
+    };
+    for (const auto& [ms, tenths, text] : cases)
+        EXPECT_EQ(minutesAndSeconds(milliseconds(ms), tenths), QString(text)) << ms;
 }
 
 } // namespace

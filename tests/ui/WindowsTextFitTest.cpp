@@ -1,9 +1,11 @@
 #include "Application.h"
+#include "EditorFont.h"
 #include "TextFit.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -154,6 +156,30 @@ TEST_F(WindowsTextFit, EveryTimeFitsTheTimeList) {
         EXPECT_LE(ink.right(), field->width() - TEXT_SPARE) << describe(ink, field->size());
     }
     form->timeComboBox->setCurrentIndex(0);
+}
+
+// Where the system has no Tahoma, the face the window falls back to still shows what the user
+// picks and types: the time in the time list, a name in a file dialog.
+TEST_F(WindowsTextFit, FallbackFaceShowsTheTimeAndTheTypedName) {
+    form->setFont(fallbackEditorFont());
+    QLineEdit* time = form->timeComboBox->lineEdit();
+    ASSERT_NE(time, nullptr);
+    const QString first = form->timeComboBox->itemText(0);
+    EXPECT_FALSE(inkOf(time, [&](bool with) { time->setText(with ? first : QString()); }).isEmpty())
+        << time->font().family().toStdString();
+
+    QFileDialog dialog(form.get());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, QStringLiteral("song"));
+    EXPECT_FALSE(
+        inkOf(name, [&](bool with) { name->setText(with ? QStringLiteral("song") : QString()); })
+            .isEmpty())
+        << name->font().family().toStdString();
 }
 
 TEST_F(WindowsTextFit, AboutWindowTitlesAndTextsFit) {
