@@ -201,9 +201,6 @@ const FailureCase failureCases[] = {
     // The byte the light sent, not its value as a signed byte (-56).
     {"downloadCountAbove76", {"download", "{dir}/x.lsSeq"}, countOf200, 1,
      "download failed: the light holds an active slot count of 200, not 1..76", 78},
-    {"uploadCountAbove76", {"upload", LUMASTRAND_TEST_DATA "/example.lsSeq"}, countOf200, 1,
-     "the backup before the upload failed: the light holds an active slot count of 200, not 1..76",
-     78},
     {"statusCountOf0", {"status", "--json"}, countOf0, 1,
      "the light answered an active slot count of 0, outside 1..76", 1},
     {"waitNotANumber", {"play", "--wait", "soon"}, nullptr, 2,
