@@ -152,6 +152,8 @@ int openLight(LumaStrand& light, const Invocation& invocation, Console& console)
                           ? "no light at " + *invocation.devicePath +
                                 ": see 'lumastrandctl list' for the lights found"
                           : std::string("no light found: plug it in, or see 'lumastrandctl list'"));
+    if (light.connectFailure() == ConnectFailure::cannotLock)
+        return report(console, EXIT_CANNOT_OPEN, lockFailureMessage(light.lockProblem()));
     return report(console, EXIT_CANNOT_OPEN, connectFailureMessage(light.connectError()));
 }
 

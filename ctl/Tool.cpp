@@ -21,8 +21,6 @@ public:
             hidSetErrorSink([](const std::string&) {});
     }
     ~TransportErrors() {
-        // The light is closed too, so that every run starts afresh.
-        hidOpen(0, 0, 0, 0, 0);
         hidSetErrorSink(nullptr);
     }
 };

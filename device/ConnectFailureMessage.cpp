@@ -20,3 +20,9 @@ std::string connectFailureMessage(int systemError) {
 #endif
     return text;
 }
+
+std::string lockFailureMessage(const std::string& problem) {
+    return "The USB LumaStrand was not used: its lock, which keeps two programs from mixing "
+           "their commands, could not be made (" +
+           problem + ").";
+}

@@ -88,13 +88,12 @@ void HidHandle::recordError() {
     printErrorLine(error);
 }
 
-int HidHandle::send(const uint8_t* data, unsigned len, int timeoutMs) {
+int HidHandle::send(const uint8_t* data, unsigned len) {
     if (len > MAX_PAYLOAD || !handle)
         return -1;
     // On Linux hid_write is a blocking write() to the hidraw node with no timeout of ours: it is
     // bounded by the kernel, whose USB HID driver gives an output report (interrupt or control
-    // transfer) at most USB_CTRL_SET_TIMEOUT, 5 seconds. timeoutMs only bounds reads there.
-    (void)timeoutMs;
+    // transfer) at most USB_CTRL_SET_TIMEOUT, 5 seconds.
     uint8_t staging[TRANSFER_BUFFER_SIZE];
     staging[0] = 0;
     if (len > 0)

@@ -34,8 +34,9 @@ public:
     const std::string& path() const { return devicePath; }
     const HidError& lastError() const { return error; }
 
-    // Lengths above 515 bytes are refused with -1.
-    int send(const uint8_t* data, unsigned len, int timeoutMs);
+    // Lengths above 515 bytes are refused with -1. A write has no timeout of ours: on Linux it is
+    // bounded by the kernel (see HidHandle.cpp).
+    int send(const uint8_t* data, unsigned len);
     int receive(uint8_t* dest, unsigned cap, int timeoutMs);
 
 private:

@@ -108,26 +108,6 @@ std::vector<std::string> hidMatchingPaths(int vendor, int product, int usagePage
     return paths;
 }
 
-int hidOpenPath(const std::string& path, int vendor, int product, int usagePage, int usage) {
-    lastOpenSummary = {};
-    devices.clear();
-    if (!startHidapi())
-        return 0;
-    int count = 0;
-    forEachMatchingPath(Filters{vendor, product, usagePage, usage}, [&](const char* listed) {
-        if (path != listed)
-            return true;
-        count = openListed(listed) ? 1 : 0;
-        return false;
-    });
-    return count;
-}
-
-std::string hidOpenedPath(int num) {
-    const HidHandle* device = hidFind(num);
-    return device ? device->path() : std::string();
-}
-
 HidOpenSummary hidLastOpenSummary() {
     return lastOpenSummary;
 }
@@ -137,7 +117,9 @@ int hidSend(int num, const uint8_t* data, unsigned len, int timeoutMs) {
     if (!device)
         return -1;
     std::lock_guard lock(writeLock);
-    return device->send(data, len, timeoutMs);
+    // The handle's write has no timeout of its own (HidHandle::send).
+    (void)timeoutMs;
+    return device->send(data, len);
 }
 
 int hidReceive(int num, uint8_t* dest, unsigned cap, int timeoutMs) {

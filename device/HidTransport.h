@@ -28,13 +28,6 @@ HidOpenSummary hidLastOpenSummary();
 // The paths of the listed devices that match, each once, in the order hidapi lists them.
 std::vector<std::string> hidMatchingPaths(int vendor, int product, int usagePage, int usage);
 
-// Closes the devices of the previous call, then opens the device at `path` if it is listed and
-// matches. Returns 1 when it opened, else 0; hidLastOpenSummary tells why not.
-int hidOpenPath(const std::string& path, int vendor, int product, int usagePage, int usage);
-
-// The path of an opened device; empty when there is none.
-std::string hidOpenedPath(int num);
-
 // Device numbers count from 0 in the order hidOpen accepted the devices; a negative number
 // addresses device 0. Lengths above 515 bytes are refused with -1.
 int hidSend(int num, const uint8_t* data, unsigned len, int timeoutMs);

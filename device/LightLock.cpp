@@ -8,8 +8,10 @@
 #include <mutex>
 #include <set>
 #else
+#include "UserFolder.h"
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -54,9 +56,14 @@ std::set<std::string> heldHere;
 
 bool LightLock::attach(const std::string& devicePath) {
     detach();
-    name = lightMutexName(devicePath);
+    const std::string name = lightMutexName(devicePath);
     mutex = CreateMutexA(nullptr, FALSE, name.c_str());
-    return mutex != nullptr;
+    if (!mutex) {
+        why = name + ": cannot be made (Windows error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    where = name;
+    return true;
 }
 
 void LightLock::detach() {
@@ -64,23 +71,23 @@ void LightLock::detach() {
     if (mutex)
         CloseHandle(mutex);
     mutex = nullptr;
-}
-
-bool LightLock::attached() const {
-    return mutex != nullptr;
+    where.clear();
+    why.clear();
 }
 
 // A holder that ended without letting go leaves the mutex abandoned: that wait takes it too.
 bool LightLock::tryTake() {
-    if (isHeld || !mutex)
+    if (isHeld)
         return true;
+    if (!mutex)
+        return false;
     std::lock_guard guard(heldHereMutex);
-    if (heldHere.count(name))
+    if (heldHere.count(where))
         return false;
     const DWORD result = WaitForSingleObject(mutex, 0);
     isHeld = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
     if (isHeld)
-        heldHere.insert(name);
+        heldHere.insert(where);
     return isHeld;
 }
 
@@ -88,7 +95,7 @@ void LightLock::release() {
     if (isHeld && mutex) {
         ReleaseMutex(mutex);
         std::lock_guard guard(heldHereMutex);
-        heldHere.erase(name);
+        heldHere.erase(where);
     }
     isHeld = false;
 }
@@ -97,38 +104,69 @@ void LightLock::release() {
 
 namespace {
 
-// $XDG_RUNTIME_DIR, else a folder of the user's own in /tmp; empty when that is not a folder of
-// the user's own with no access for others.
-std::string runtimeFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime == '/')
-        return runtime;
-    const std::string folder = "/tmp/lumastrand-" + std::to_string(::getuid());
-    ::mkdir(folder.c_str(), 0700);
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::getuid() || (info.st_mode & 0077) != 0)
-        return {};
-    return folder;
+// Opens (making it if need be) the lock file in `folder`; on failure adds why to `problem`.
+int openLockFile(const std::string& folder, const std::string& devicePath, std::string& where,
+                 std::string& problem) {
+    const std::string file = folder + "/" + lightLockFileName(devicePath);
+    // O_NOFOLLOW: a link planted where the lock goes must not make us create or lock its target.
+    // O_NONBLOCK: a named pipe planted there must not hold the open.
+    const int fd =
+        ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const int error = errno;
+    std::string reason =
+        error == ELOOP ? std::string("is a symbolic link") : std::string(std::strerror(error));
+    if (fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+            where = file;
+            return fd;
+        }
+        ::close(fd);
+        reason = "is not a plain file";
+    }
+    problem += (problem.empty() ? "" : "; ") + file + ": " + reason;
+    return -1;
 }
 
-int openLockOf(const std::string& devicePath) {
-    // The device node itself, read-only: the lock only needs a descriptor, and whoever may use
-    // the light may open it so.
-    if (!devicePath.empty() && devicePath[0] == '/')
-        return ::open(devicePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    const std::string folder = runtimeFolder();
-    if (folder.empty())
+// The runtime folder first; when the lock cannot be made there, the private temporary folder,
+// which every program of this user with the same environment falls back to alike.
+int openSimulatedLightLock(const std::string& devicePath, std::string& where,
+                           std::string& problem) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/') {
+        const int fd = openLockFile(runtime, devicePath, where, problem);
+        if (fd >= 0)
+            return fd;
+    } else {
+        problem = "XDG_RUNTIME_DIR is not set";
+    }
+    std::string folderProblem;
+    const std::string folder = privateTemporaryFolder(folderProblem);
+    if (folder.empty()) {
+        problem += "; " + folderProblem;
         return -1;
-    const std::string file = folder + "/" + lightLockFileName(devicePath);
-    return ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    }
+    const int fd = openLockFile(folder, devicePath, where, problem);
+    if (fd >= 0)
+        problem.clear();
+    return fd;
 }
 
 } // namespace
 
 bool LightLock::attach(const std::string& devicePath) {
     detach();
-    fd = openLockOf(devicePath);
+    if (!devicePath.empty() && devicePath[0] == '/') {
+        // The device node itself, read-only: the lock only needs a descriptor, and whoever may
+        // use the light may open it so.
+        fd = ::open(devicePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0)
+            where = devicePath;
+        else
+            why = devicePath + ": " + std::strerror(errno);
+    } else {
+        fd = openSimulatedLightLock(devicePath, where, why);
+    }
     return fd >= 0;
 }
 
@@ -137,15 +175,15 @@ void LightLock::detach() {
     if (fd >= 0)
         ::close(fd);
     fd = -1;
-}
-
-bool LightLock::attached() const {
-    return fd >= 0;
+    where.clear();
+    why.clear();
 }
 
 bool LightLock::tryTake() {
-    if (isHeld || fd < 0)
+    if (isHeld)
         return true;
+    if (fd < 0)
+        return false;
     int result;
     do
         result = ::flock(fd, LOCK_EX | LOCK_NB);

@@ -9,7 +9,10 @@
 // Linux: flock on a read-only descriptor of the light's own device node, which every program of
 // any user that may open the light can take. Windows: a named mutex whose name comes from the
 // lower-cased device path. A light whose path names no file (a simulated light) gets a lock
-// file of its own in the user's runtime folder.
+// file of its own in $XDG_RUNTIME_DIR, else (that folder missing, not writable, or something
+// other than a plain file where the lock goes) in the user's private temporary folder
+// (UserFolder.h). A light whose lock cannot be made is not driven at all: without it two
+// programs would mix their commands.
 class LightLock {
 public:
     LightLock() = default;
@@ -18,12 +21,15 @@ public:
     LightLock& operator=(const LightLock&) = delete;
 
     // Prepares the lock of the light listed at `devicePath`, letting go of any earlier one. False
-    // when the lock cannot be made (then taking it always succeeds: there is nothing to share).
+    // when it cannot be made anywhere; problem() then names where it was tried and why not.
     bool attach(const std::string& devicePath);
     void detach();
-    bool attached() const;
+    // The file (or on Windows the mutex) that carries the lock; empty while none is attached.
+    const std::string& location() const { return where; }
+    // "<path>: <reason>" for each place the last attach tried and could not use, joined by "; ".
+    const std::string& problem() const { return why; }
 
-    // Takes the lock if no other holder has it, without waiting.
+    // Takes the lock if no other holder has it, without waiting. Never without a lock attached.
     bool tryTake();
     void release();
     bool held() const { return isHeld; }
@@ -31,10 +37,11 @@ public:
 private:
 #ifdef _WIN32
     void* mutex = nullptr;
-    std::string name;
 #else
     int fd = -1;
 #endif
+    std::string where;
+    std::string why;
     bool isHeld = false;
 };
 

@@ -60,12 +60,17 @@ int LumaStrand::open(const std::string* wanted) {
             continue;
         ++summary.matching;
         if (handle.open(path)) {
-            lock.attach(path);
-            connected = true;
-            return 1;
+            if (lock.attach(path)) {
+                connected = true;
+                return 1;
+            }
+            // Unlocked, another program's commands could mix with ours: the light is not used.
+            summary.lockProblem = lock.problem();
+            handle.close();
+        } else {
+            summary.lastError = handle.lastError().code;
         }
         ++summary.failed;
-        summary.lastError = handle.lastError().code;
         if (wanted)
             break;
     }
@@ -125,7 +130,9 @@ void LumaStrand::letGo() {
 ConnectFailure LumaStrand::connectFailure() const {
     if (summary.matching == 0)
         return ConnectFailure::noDevice;
-    return summary.failed == summary.matching ? ConnectFailure::cannotOpen : ConnectFailure::none;
+    if (summary.failed < summary.matching)
+        return ConnectFailure::none;
+    return summary.lockProblem.empty() ? ConnectFailure::cannotOpen : ConnectFailure::cannotLock;
 }
 
 std::string LumaStrand::path() const {
@@ -134,6 +141,10 @@ std::string LumaStrand::path() const {
 
 int LumaStrand::connectError() const {
     return summary.lastError;
+}
+
+std::string LumaStrand::lockProblem() const {
+    return summary.lockProblem;
 }
 
 // Each owed reply gets one command timeout to arrive and is dropped; one that never comes is
@@ -161,7 +172,7 @@ int LumaStrand::exchange(Report report, const std::function<void(const Report&)>
         return LIGHT_BUSY;
     if (inLongerHold)
         collectOwedReplies();
-    handle.send(report.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS);
+    handle.send(report.data(), REPORT_SIZE);
     const int result = handle.receive(report.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS);
     if (result == 0)
         ++owedReplies;

@@ -11,9 +11,10 @@
 #include "HidTransport.h"
 #include "LightLock.h"
 
-// Why the last connect opened no device: none was listed, or one was listed but would not open
-// (on Linux usually the access rights to its hidraw node).
-enum class ConnectFailure { none, noDevice, cannotOpen };
+// Why the last connect opened no device: none was listed, one was listed but would not open
+// (on Linux usually the access rights to its hidraw node), or it opened but its lock could not
+// be made (then it is not used: see LightLock).
+enum class ConnectFailure { none, noDevice, cannotOpen, cannotLock };
 
 // A light on the bus and whether it opens; `error` is the errno of a failed open, else 0.
 struct ListedLight {
@@ -49,6 +50,8 @@ public:
     std::string path() const;
     // The system error (errno) of the last device that would not open, else 0.
     int connectError() const;
+    // With ConnectFailure::cannotLock: where the lock was tried and why it could not be made.
+    std::string lockProblem() const;
 
     // The transport's last error on this light, as hidapi keeps it per device.
     const HidError& lastError() const { return handle.lastError(); }
@@ -81,9 +84,14 @@ private:
     void collectOwedReplies();
     void discardQueuedReports();
 
+    // What the last connect met, as hidOpen's summary, and why a lock could not be made.
+    struct OpenSummary : HidOpenSummary {
+        std::string lockProblem;
+    };
+
     HidHandle handle;
     LightLock lock;
-    HidOpenSummary summary;
+    OpenSummary summary;
     int holds = 0;
 
     // Replies the device still owes for commands that timed out. A late reply must not be taken

@@ -12,10 +12,12 @@ PACKAGES=(
     qt6-base-dev libhidapi-dev libxcb1-dev libgif-dev libpng-dev zlib1g-dev
     fonts-wine
 )
+# umockdev: the tests of the system's hidapi on simulated /dev/hidraw nodes (tests/hidraw).
 TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format
     xvfb xauth desktop-file-utils shared-mime-info appstream dpkg-dev file librsvg2-bin lintian
+    umockdev libumockdev-dev
 )
 # Qt for MinGW and hidapi's source are not Debian packages; scripts/windows.sh takes them from
 # ../shared/windows; Qt's host tools (moc, rcc) are Debian's. The -posix compiler, because Qt

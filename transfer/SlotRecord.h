@@ -6,6 +6,10 @@
 // Between a table's slot and the device's records: the slot record that slot commands carry,
 // and the colours a live preview shows.
 
+// A table's slots and cells are the light's slots and LEDs, one for one.
+static_assert(SLOT_COUNT == SLOT_RECORDS, "every slot of a table has a slot of the light");
+static_assert(CELL_COUNT == LED_COUNT, "every cell of a slot is one LED of the light");
+
 SlotData slotRecordOf(const SequenceTable& table, unsigned slot);
 void storeSlotRecord(SequenceTable& table, unsigned slot, const SlotData& record);
 

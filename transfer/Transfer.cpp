@@ -47,8 +47,10 @@ std::string describeFailure(const TransferResult& result) {
     if (result.ok())
         return "done";
     if (result.failedStep == TransferStep::readCount && result.reply == int(REPORT_SIZE))
-        return "the light holds an active slot count of " + std::to_string(result.count) +
-               ", not 1.." + std::to_string(SLOT_COUNT);
+        // The count is read as a signed byte; the message names the byte the light sent.
+        return "the light holds an active slot count of " +
+               std::to_string(unsigned(uint8_t(result.count))) + ", not 1.." +
+               std::to_string(SLOT_COUNT);
     if (result.failedStep == TransferStep::interrupted)
         return "interrupted after " + std::to_string(result.slot) + " slots";
     if (result.reply == LIGHT_BUSY)

@@ -37,11 +37,6 @@ bool takesTime(const playback::ShowSlot& slot) {
 
 } // namespace
 
-playback::Milliseconds previewClockNow() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now() - start);
-}
-
 QString minutesAndSeconds(Milliseconds time, bool tenths) {
     const long long seconds = time.count() / 1000;
     const QString text = QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));

@@ -85,8 +85,5 @@ private:
     QTimer timer;
 };
 
-// The wall clock, as milliseconds since the first call.
-playback::Milliseconds previewClockNow();
-
 // "m:ss" of a time in the round, or "m:ss.t" with tenths, for rounds shorter than ten seconds.
 QString minutesAndSeconds(playback::Milliseconds time, bool tenths = false);

@@ -173,6 +173,10 @@ public:
     void uploadButtonClick();
     void downloadButtonClick();
 
+    // How long a device button waits for a light that another program is using; tests set it
+    // short.
+    std::chrono::milliseconds busyLightWait = std::chrono::seconds(5);
+
     // View menu (Unit1View.cpp). The preview runs on previewClock, which tests replace.
     std::function<std::chrono::milliseconds()> previewClock;
     PreviewWindow* previewWindow = nullptr; // made when first opened

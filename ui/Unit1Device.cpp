@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "ConnectFailureMessage.h"
 #include "ConnectFailureText.h"
 #include "Sequencetable.h"
 #include "Transfer.h"
@@ -11,9 +12,6 @@
 #include <chrono>
 
 namespace {
-
-// How long a device button waits for a light that another program is using.
-constexpr std::chrono::seconds BUSY_LIGHT_WAIT{5};
 
 // The busy cursor from show() until the object goes.
 class BusyCursor {
@@ -47,7 +45,7 @@ int TForm1::previewSlot(int slot) {
 
 std::unique_ptr<LightHold> TForm1::holdDevice() {
     BusyCursor cursor;
-    auto hold = std::make_unique<LightHold>(device, BUSY_LIGHT_WAIT, [&cursor] { cursor.show(); });
+    auto hold = std::make_unique<LightHold>(device, busyLightWait, [&cursor] { cursor.show(); });
     if (hold->held())
         return hold;
     cursor.restore();
@@ -62,6 +60,8 @@ void TForm1::Button1Click() {
         // always a missing udev rule, which the user could not tell apart from no light at all.
         if (device.connectFailure() == ConnectFailure::cannotOpen)
             showError(connectFailureText(device.connectError()));
+        else if (device.connectFailure() == ConnectFailure::cannotLock)
+            showError(QString::fromStdString(lockFailureMessage(device.lockProblem())));
         return;
     }
     Button1->setText("Opened Device!");

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "ClockSinceStart.h"
 #include "Generate.h"
 #include "GeneratorWindow.h"
 #include "PreviewWindow.h"
@@ -42,7 +43,7 @@ GeneratorStart TForm1::generatorStart() const {
 void TForm1::GeneratePattern1Click() {
     if (!generatorWindow)
         generatorWindow = new GeneratorWindow(
-            sequenceTable, previewClock ? previewClock : previewClockNow,
+            sequenceTable, previewClock ? previewClock : millisecondsSinceStart,
             [this](const generate::GeneratorDeclaration& generator,
                    const generate::Settings& settings,
                    bool setLast) { applyGenerated(generator, settings, setLast); },

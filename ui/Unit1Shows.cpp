@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "ClockSinceStart.h"
 #include "PreviewWindow.h"
 #include "Sequencetable.h"
 #include "ShowCode.h"
@@ -29,7 +30,7 @@ void TForm1::addShowGalleryEntry() {
 void TForm1::ShowGallery1Click() {
     if (!galleryWindow)
         galleryWindow = new ShowGalleryWindow(
-            readGallery(), previewClock ? previewClock : previewClockNow,
+            readGallery(), previewClock ? previewClock : millisecondsSinceStart,
             [this](const SequenceTable& show) { openShow(show); }, this);
     galleryWindow->show();
     galleryWindow->raise();

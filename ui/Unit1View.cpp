@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "AtomicFile.h"
+#include "ClockSinceStart.h"
 #include "FileNameEncoding.h"
 #include "FlashCheck.h"
 #include "GifAnimation.h"
@@ -14,8 +15,8 @@
 
 void TForm1::PreviewSequence1Click() {
     if (!previewWindow) {
-        previewWindow =
-            new PreviewWindow(sequenceTable, previewClock ? previewClock : previewClockNow, this);
+        previewWindow = new PreviewWindow(
+            sequenceTable, previewClock ? previewClock : millisecondsSinceStart, this);
     }
     previewWindow->sequenceChanged();
     previewWindow->startAt(currentSlot);

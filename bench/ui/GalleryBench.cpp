@@ -1,6 +1,7 @@
 // The show gallery with every show of the program: it should show its first rows within 300 ms
 // of the menu click, and playing take under 5% of one core, none while hidden.
 
+#include "ClockSinceStart.h"
 #include "PreviewWindow.h"
 #include "ShowGalleryWindow.h"
 
@@ -14,7 +15,7 @@
 namespace {
 
 std::unique_ptr<ShowGalleryWindow> openGallery() {
-    auto window = std::make_unique<ShowGalleryWindow>(readGallery(), previewClockNow,
+    auto window = std::make_unique<ShowGalleryWindow>(readGallery(), millisecondsSinceStart,
                                                       [](const SequenceTable&) {});
     window->show();
     window->list()->viewport()->repaint(); // the first rows drawn, not only scheduled

@@ -1,6 +1,7 @@
 // The preview window playing a 76-slot show with 1-second fades and holds, at 1x and 60x, for a
 // few seconds of wall time: the share of one core it takes should stay under 5%.
 
+#include "ClockSinceStart.h"
 #include "PreviewWindow.h"
 #include "Sequencetable.h"
 
@@ -27,7 +28,7 @@ SequenceTable fullTable() {
 
 void PreviewPlaying(benchmark::State& state) {
     const SequenceTable table = fullTable();
-    PreviewWindow preview(table, previewClockNow);
+    PreviewWindow preview(table, millisecondsSinceStart);
     preview.show();
     preview.setSpeed(int(state.range(0)));
     preview.startAt(0);

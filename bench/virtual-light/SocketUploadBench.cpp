@@ -36,7 +36,6 @@ void upload(benchmark::State& state) {
     state.counters["per_command"] =
         benchmark::Counter(UPLOAD_COMMANDS, benchmark::Counter::kIsIterationInvariantRate |
                                                 benchmark::Counter::kInvert);
-    hidOpen(0, 0, 0, 0, 0);
 }
 
 // The editor's upload against the virtual device in this process: the baseline.

@@ -3,6 +3,7 @@
 #include "ExtendedAttributes.h"
 #include "SaveTarget.h"
 #include "UniqueFd.h"
+#include "WriteAll.h"
 
 #include <atomic>
 #include <cerrno>
@@ -25,19 +26,6 @@ std::string temporaryName(const std::string& target) {
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool writeAll(int fd, std::string_view bytes, off_t offset) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(size_t(written));
-        offset += written;
-    }
-    return true;
 }
 
 // Makes a rename durable; a failure here does not undo a save that has happened.
@@ -155,7 +143,7 @@ Replaced replaceAtomically(int folder, const std::string& name, const struct sta
         return Replaced::no;
     if (old && !takeIdentity(replacement.fd(), folder, name, *old))
         return Replaced::wouldChangeIdentity;
-    if (!writeAll(replacement.fd(), bytes, 0) || (synced && ::fsync(replacement.fd()) != 0) ||
+    if (!writeAll(replacement.fd(), bytes) || (synced && ::fsync(replacement.fd()) != 0) ||
         !replacement.publish())
         return Replaced::no;
     if (synced)
@@ -174,7 +162,7 @@ bool overwriteInPlace(int folder, const std::string& name, const struct stat& ol
     struct stat now;
     if (!file || ::fstat(file.get(), &now) != 0 || !sameFile(now, old))
         return false;
-    return writeAll(file.get(), bytes, 0) && ::ftruncate(file.get(), off_t(bytes.size())) == 0 &&
+    return writeAll(file.get(), bytes) && ::ftruncate(file.get(), off_t(bytes.size())) == 0 &&
            (durability == Durability::deferred || ::fsync(file.get()) == 0) && file.close();
 }
 

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "SaveTarget.h"
 #include "UniqueFd.h"
+#include "WriteAll.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,20 +17,6 @@ namespace {
 
 std::error_code lastError() {
     return std::error_code(errno, std::generic_category());
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    off_t offset = 0;
-    while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(size_t(written));
-        offset += written;
-    }
-    return true;
 }
 
 // Whether the file system leaves a call out rather than refusing it, so that the next way of

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -194,6 +198,9 @@ const FailureCase failureCases[] = {
     {"uploadFromAnEmptyName", {"upload", ""}, nullptr, 2, "upload: the file name is empty", 0},
     {"statusCountAbove76", {"status"}, countOf200, 1,
      "the light answered an active slot count of 200, outside 1..76", 1},
+    // The byte the light sent, not its value as a signed byte (-56).
+    {"downloadCountAbove76", {"download", "{dir}/x.lsSeq"}, countOf200, 1,
+     "download failed: the light holds an active slot count of 200, not 1..76", 78},
     {"statusCountOf0", {"status", "--json"}, countOf0, 1,
      "the light answered an active slot count of 0, outside 1..76", 1},
     {"waitNotANumber", {"play", "--wait", "soon"}, nullptr, 2,
@@ -300,5 +307,35 @@ TEST_F(CtlTest, ALightThatCannotBeOpenedGetsTheSystemsAdvice) {
     for (const char* part : parts)
         EXPECT_NE(result.err.find(part), std::string::npos) << part;
 }
+
+#ifndef _WIN32
+// A light whose lock cannot be made anywhere is not driven: the tool says where it tried and why.
+TEST_F(CtlTest, ALightWhoseLockCannotBeMadeIsRefused) {
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string keptTemporary = temporary ? temporary : "";
+    const std::string privateFolder =
+        (folder / ("lumastrand-" + std::to_string(::getuid()))).string();
+    ASSERT_EQ(::mkdir(privateFolder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(privateFolder.c_str(), 0755), 0);
+    setenv("XDG_RUNTIME_DIR", (folder / "gone").c_str(), 1);
+    setenv("TMPDIR", folder.c_str(), 1);
+    const Run result = run({"play"});
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    if (temporary)
+        setenv("TMPDIR", keptTemporary.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+
+    EXPECT_EQ(result.status, 4);
+    ASSERT_EQ(result.toolLines().size(), 1u) << result.err;
+    EXPECT_NE(result.err.find((folder / "gone/lumastrand-light-vdev_0.lock").string() +
+                              ": No such file or directory"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find(privateFolder + ": has mode 0755"), std::string::npos) << result.err;
+    EXPECT_TRUE(vdev::virtualDevice().received().empty());
+}
+#endif
 
 } // namespace

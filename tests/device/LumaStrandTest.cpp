@@ -6,14 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "CommandCases.h"
 #include "HidTransport.h"
 #include "Lumastrand.h"
 #include "VirtualDevice.h"
 #include "WorkedExample.h"
 
 namespace {
-
-using Bytes = vdev::Report;
 
 SlotData slotOf(unsigned seed) {
     SlotData data{};
@@ -29,41 +28,10 @@ protected:
         ASSERT_EQ(device.connect(), 1);
         ASSERT_TRUE(device.connected);
     }
-    void TearDown() override { hidOpen(0, 0, 0, 0, 0); }
 
     vdev::VirtualDevice& firmware() { return vdev::virtualDevice(); }
 
     LumaStrand device;
-};
-
-struct CommandCase {
-    const char* name;
-    std::function<int(LumaStrand&)> run;
-    Bytes request;
-};
-
-const CommandCase commandCases[] = {
-    {"play", [](LumaStrand& d) { return d.play(); }, {0x02}},
-    {"stop", [](LumaStrand& d) { return d.stop(); }, {0x03}},
-    {"writeSlotCount 76", [](LumaStrand& d) { return d.writeSlotCount(76); }, {0x04, 0x4C}},
-    {"writeSlotCount 300 keeps the low 8 bits",
-     [](LumaStrand& d) { return d.writeSlotCount(uint8_t(300)); },
-     {0x04, 0x2C}},
-    {"readSlotCount",
-     [](LumaStrand& d) {
-         int count = 0;
-         return d.readSlotCount(count);
-     },
-     {0x05}},
-    {"writeSlot", [](LumaStrand& d) { return d.writeSlot(exampleSlotIndex, exampleSlot); },
-     exampleWriteSlot},
-    {"readSlot 75",
-     [](LumaStrand& d) {
-         SlotData data;
-         return d.readSlot(75, data);
-     },
-     {0x07, 0x4B}},
-    {"showColors", [](LumaStrand& d) { return d.showColors(exampleColors()); }, exampleShowColors},
 };
 
 TEST_F(Commands, EachCommandSendsItsRequestAndReturnsTheReplyLength) {
@@ -255,7 +223,6 @@ TEST(Connect, FindsNoDeviceAndLaterLosesIt) {
     vdev::setDeviceCount(1);
     EXPECT_EQ(device.play(), -1);
     EXPECT_TRUE(vdev::virtualDevice().received().empty());
-    hidOpen(0, 0, 0, 0, 0);
 }
 
 // Two programs (here two objects) on one light: the lock keeps each one's replies its own.

@@ -260,7 +260,6 @@ TEST(LinkedVirtualDevice, StartsAtPowerOnAndKeepsNothing) {
     EXPECT_EQ(device.writeSlotCount(5), 32);
     EXPECT_EQ(vdev::virtualDevice().slotCount(), 5);
     EXPECT_TRUE(fs::is_empty(folder.path()));
-    hidOpen(0, 0, 0, 0, 0); // the transport keeps what connect opened until the next open
     if (previous.empty())
         ::unsetenv("XDG_STATE_HOME");
     else

@@ -10,6 +10,13 @@
 #include <thread>
 #include <utility>
 
+#include "TemporaryFolder.h"
+#include <QDir>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 using vdev::FaultMode;
@@ -79,6 +86,39 @@ TEST_F(DeviceCommandsTest, ConnectEnablesTheDeviceButtonsOnlyWhenADeviceOpens) {
     for (QPushButton* button : deviceButtons)
         EXPECT_TRUE(button->isEnabled());
 }
+
+#ifndef _WIN32
+// A light whose lock cannot be made is not used: Connect says where the lock was tried and why,
+// and the live preview, with no light open, sends nothing and shows nothing.
+TEST_F(DeviceCommandsTest, ConnectRefusesALightWhoseLockCannotBeMade) {
+    const TemporaryFolder folder;
+    const std::string runtime = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString();
+    const std::string temporary = qEnvironmentVariable("TMPDIR").toStdString();
+    const std::string privateFolder =
+        (folder.path() / ("lumastrand-" + std::to_string(::getuid()))).string();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(privateFolder)));
+    ASSERT_EQ(::chmod(privateFolder.c_str(), 0755), 0);
+    qputenv("XDG_RUNTIME_DIR", (folder.path() / "gone").c_str());
+    qputenv("TMPDIR", folder.path().c_str());
+    ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
+    form->Button1->click();
+    qputenv("XDG_RUNTIME_DIR", runtime.c_str());
+    if (temporary.empty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", temporary.c_str());
+
+    ASSERT_EQ(driver.seen().size(), 1u);
+    EXPECT_TRUE(driver.seen()[0].text.contains("could not be made"))
+        << driver.seen()[0].text.toStdString();
+    EXPECT_TRUE(
+        driver.seen()[0].text.contains(QString::fromStdString(privateFolder + ": has mode 0755")));
+    EXPECT_FALSE(form->uploadButton->isEnabled());
+    form->previewSlot(0);
+    EXPECT_EQ(driver.seen().size(), 1u);
+    EXPECT_TRUE(virtualDevice().received().empty());
+}
+#endif
 
 // A light that is listed but would not open (no udev rule) gets a box; no light, or one that
 // opens after one that does not, gets none. The buttons stay as they were either way.
@@ -437,11 +477,12 @@ TEST_P(BusyLightTest, TheButtonWaitsThenSaysSoAndChangesNothing) {
     setExampleSlot(sequenceTable, 0);
     const SequenceTable before = sequenceTable;
 
+    form->busyLightWait = std::chrono::milliseconds(50);
     ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
     const auto start = std::chrono::steady_clock::now();
     (form.get()->*GetParam().click)();
 
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, form->busyLightWait);
     ASSERT_EQ(driver.seen().size(), 1u);
     EXPECT_EQ(driver.seen()[0].text,
               "The USB LumaStrand is busy: another program is using it.\n\nTry again when it is "

@@ -163,8 +163,6 @@ void EditorTest::SetUp() {
 void EditorTest::TearDown() {
     form->PaintBox1->removeEventFilter(paintCounter.get());
     FormFixture::TearDown();
-    // The transport keeps what a connect opened until the next connect; close it.
-    hidOpen(0, 0, 0, 0, 0);
 }
 
 void EditorTest::connectDevice() {

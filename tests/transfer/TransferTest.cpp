@@ -20,7 +20,6 @@ protected:
         ASSERT_EQ(light.connect(), 1);
         firmware().clearReceived();
     }
-    void TearDown() override { hidOpen(0, 0, 0, 0, 0); }
 
     static vdev::VirtualDevice& firmware() { return vdev::virtualDevice(); }
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "ClockSinceStart.h"
 #include "HidTransport.h"
 #include "LightForwarding.h"
 #include "LightSocket.h"
@@ -127,7 +128,8 @@ std::string LightProcess::errorOutput() const {
 }
 
 ThreadedLight::ThreadedLight(const std::string& socketPath)
-    : served(device, socketPath), window(std::make_unique<LightWindow>(device, steadyNow)),
+    : served(device, socketPath),
+      window(std::make_unique<LightWindow>(device, millisecondsSinceStart)),
       listening(served.listening()) {
     QObject::connect(served.server(), &LightServer::requestHandled, window.get(),
                      &LightWindow::requestHandled);
@@ -151,5 +153,4 @@ void EditorOnLight::SetUp() {
 void EditorOnLight::TearDown() {
     Form1 = nullptr;
     form.reset();
-    hidOpen(0, 0, 0, 0, 0);
 }

@@ -317,7 +317,6 @@ INSTANTIATE_TEST_SUITE_P(Link, LightNotAcknowledging,
 class FloodingLight : public LinkFixture, public ::testing::Test {
 protected:
     static void SetUpTestSuite() { vdev::forwardToLight(); }
-    void TearDown() override { hidOpen(0, 0, 0, 0, 0); }
 
     // A handle of the numbered list beside the editor's, to count what reaches a handle.
     static void openCounter() {

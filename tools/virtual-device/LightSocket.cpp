@@ -1,12 +1,11 @@
 #include "LightSocket.h"
 
+#include "UserFolder.h"
+
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -14,42 +13,7 @@
 namespace vdev {
 
 std::string lightSocketFolder(std::string& error) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime == '/')
-        return runtime;
-
-    const char* temporary = std::getenv("TMPDIR");
-    const std::string folder = std::string(temporary && *temporary == '/' ? temporary : "/tmp") +
-                               "/lumastrand-" + std::to_string(::getuid());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = folder + ": " + std::strerror(errno);
-        return {};
-    }
-    // Someone else may have made it first, to catch or redirect what is sent to the light.
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0) {
-        error = folder + ": " + std::strerror(errno);
-        return {};
-    }
-    if (S_ISLNK(info.st_mode)) {
-        error = folder + ": is a symbolic link, not a folder";
-        return {};
-    }
-    if (!S_ISDIR(info.st_mode)) {
-        error = folder + ": not a folder";
-        return {};
-    }
-    if (info.st_uid != ::getuid()) {
-        error = folder + ": belongs to another user (uid " + std::to_string(info.st_uid) + ")";
-        return {};
-    }
-    if ((info.st_mode & 0777) != 0700) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", unsigned(info.st_mode & 0777));
-        error = folder + ": has mode " + mode + "; it must be 0700";
-        return {};
-    }
-    return folder;
+    return userRuntimeFolder(error);
 }
 
 std::string lightSocketPath(std::string& error) {

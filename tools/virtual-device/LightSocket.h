@@ -22,9 +22,8 @@ enum LightMessage : uint8_t {
 // buffers at most 64 per open handle; newer ones are dropped while that many wait.
 constexpr int UNREAD_REPORT_LIMIT = 64;
 
-// The folder of the socket: $XDG_RUNTIME_DIR, else a folder of the user's own in the temporary
-// folder, made with mode 0700. Empty, with `error` saying why, when that folder is not a folder,
-// is a symbolic link, belongs to someone else or has a mode other than 0700.
+// The folder of the socket: userRuntimeFolder (device/UserFolder.h); empty, with `error` saying
+// why, when that is a private folder that cannot be trusted.
 std::string lightSocketFolder(std::string& error);
 // lightSocketFolder()/lumastrand-light.sock, or empty with `error` set.
 std::string lightSocketPath(std::string& error);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ClockSinceStart.h"
 #include "HidTransport.h"
 #include "LightForwarding.h"
 #include "LightServerThread.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     vdev::VirtualDevice device;
     auto served = std::make_unique<LightServerThread>(device, folder + "/lumastrand-light.sock");
     const bool listening = served->listening();
-    auto* light = new LightWindow(device, steadyNow);
+    auto* light = new LightWindow(device, millisecondsSinceStart);
     QObject::connect(served->server(), &LightServer::requestHandled, light,
                      &LightWindow::requestHandled);
     vdev::forwardToLight();
@@ -75,7 +76,6 @@ int main(int argc, char** argv) {
     delete Form1;
     Form1 = nullptr;
     delete light;
-    hidOpen(0, 0, 0, 0, 0);
     served.reset();
     std::filesystem::remove_all(folder);
     return saveStatus;

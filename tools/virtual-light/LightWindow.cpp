@@ -14,12 +14,6 @@ constexpr int FRAME_INTERVAL_MS = 30;
 
 } // namespace
 
-vlight::Milliseconds steadyNow() {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration_cast<vlight::Milliseconds>(std::chrono::steady_clock::now() -
-                                                            start);
-}
-
 LightWindow::LightWindow(vdev::VirtualDevice& device, Clock clock, QWidget* parent)
     : QWidget(parent), device(device), now(std::move(clock)), lamps(new LampRow(this)),
       stateLabel(new QLabel(this)), slotLabel(new QLabel(this)), countLabel(new QLabel(this)),

@@ -49,6 +49,3 @@ private:
     QCheckBox* plugged;
     QTimer frameTimer;
 };
-
-// The wall clock, as milliseconds since the first call.
-vlight::Milliseconds steadyNow();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "ClockSinceStart.h"
 #include "DisplayCheck.h"
 #include "DisplayConnection.h"
 #include "LightServer.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
             device.setLog(log);
     }
 
-    LightWindow window(device, steadyNow);
+    LightWindow window(device, millisecondsSinceStart);
     QObject::connect(&server, &LightServer::requestHandled, &window, &LightWindow::requestHandled);
     QObject::connect(&window, &LightWindow::pluggedChanged, &server, &LightServer::setPlugged);
     window.show();
