@@ -148,7 +148,10 @@ TEST_F(CtlBackup, AFailedUploadSaysHowToRestoreTheBackup) {
     const std::string file = sequenceFile(2);
     const Run failed = run({"upload", file});
     EXPECT_EQ(failed.status, 1);
-    const std::string backup = listBackups(backupsFolder()).front().string();
+    std::string backup = listBackups(backupsFolder()).front().string();
+#ifdef _WIN32
+    backup = "'" + backup + "'"; // a path with backslashes is quoted for pasting
+#endif
     const std::string restore = "lumastrandctl upload --device vdev:0 " + backup;
     EXPECT_EQ(failed.toolLines(),
               std::vector<std::string>{"lumastrandctl: upload failed: the light went away during "

@@ -6,6 +6,7 @@
 #include "SlotRecord.h"
 #include "UnsavedSequences.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,7 +112,7 @@ TEST_P(ReplaceTest, KeepsTheWorkItReplacesAndRestoreBringsItBack) {
     const SequenceTable replaced = sequenceTable;
     const std::vector<QStringList> rows = restoreNewest(*form);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][1], QString::fromStdString(workName));
+    EXPECT_EQ(rows[0][1], QDir::toNativeSeparators(QString::fromStdString(workName)));
     EXPECT_EQ(rows[0][2], "10");
     EXPECT_TRUE(sameSequence(sequenceTable, work));
     EXPECT_EQ(form->fileName, workName);
