@@ -252,6 +252,11 @@ TEST_F(PreviewFixture, ExportsTheRoundAsAGif) {
 // Export Animation starts in the sequence file's folder with its name as a GIF; when that folder
 // is gone, in the documents folder with the file's name; without a file, there as "sequence".
 TEST_F(PreviewFixture, ExportStartsBesideTheFileWithItsName) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "on Windows the dialogs' start folder is the Documents folder the system names; "
+           "FileCommandsTest checks Export's start there";
+#endif
     const QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const QString folder = scratch.path();
