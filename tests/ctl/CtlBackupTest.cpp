@@ -148,11 +148,13 @@ TEST_F(CtlBackup, AFailedUploadSaysHowToRestoreTheBackup) {
     const std::string file = sequenceFile(2);
     const Run failed = run({"upload", file});
     EXPECT_EQ(failed.status, 1);
-    std::string backup = listBackups(backupsFolder()).front().string();
+    const std::string backup = listBackups(backupsFolder()).front().string();
 #ifdef _WIN32
-    backup = "'" + backup + "'"; // a path with backslashes is quoted for pasting
+    const std::string pasted = "'" + backup + "'"; // a path with backslashes is quoted
+#else
+    const std::string pasted = backup;
 #endif
-    const std::string restore = "lumastrandctl upload --device vdev:0 " + backup;
+    const std::string restore = "lumastrandctl upload --device vdev:0 " + pasted;
     EXPECT_EQ(failed.toolLines(),
               std::vector<std::string>{"lumastrandctl: upload failed: the light went away during "
                                        "the write of slot 38; slots 0..37 of " +
