@@ -237,7 +237,10 @@ TEST_F(PreviewFixture, TheWarningComingAndGoingOverlapsNothing) {
 }
 
 TEST_F(PreviewFixture, ExportsTheRoundAsAGif) {
-    const std::string path = ::testing::TempDir() + "preview-export.gif";
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const std::string folder = scratch.path().toStdString() + "/";
+    const std::string path = folder + "preview-export.gif";
     ASSERT_TRUE(form->exportAnimation(path));
     FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
@@ -245,8 +248,7 @@ TEST_F(PreviewFixture, ExportsTheRoundAsAGif) {
     EXPECT_EQ(std::fread(magic, 1, 6, file), 6u);
     std::fclose(file);
     EXPECT_EQ(std::string(magic, 6), "GIF89a");
-    std::remove(path.c_str());
-    EXPECT_FALSE(form->exportAnimation(::testing::TempDir() + "no-such-folder/x.gif"));
+    EXPECT_FALSE(form->exportAnimation(folder + "no-such-folder/x.gif"));
 }
 
 // Export Animation starts in the sequence file's folder with its name as a GIF; when that folder
