@@ -34,7 +34,14 @@ std::string alreadyExists(const std::string& name) {
 } // namespace
 
 int transferFailed(Console& console, const std::string& what, const TransferResult& result) {
-    return report(console, EXIT_LIGHT_FAILED, what + " failed: " + describeFailure(result));
+    return lightFailed(console, what + " failed: " + describeFailure(result), result.command);
+}
+
+// Standard output carries the tool's data, so the transport's line is never printed there.
+int lightFailed(Console& console, const std::string& message, const CommandResult& command) {
+    if (console.verbose && command.hasSystemError())
+        console.err << transportErrorLine(command.error) << '\n';
+    return report(console, EXIT_LIGHT_FAILED, message);
 }
 
 size_t largestSequenceFileSize() {

@@ -11,6 +11,9 @@
 
 // "upload failed: no reply to the write of slot 38", with EXIT_LIGHT_FAILED.
 int transferFailed(Console& console, const std::string& what, const TransferResult& result);
+// The light failed `command`: `message`, with EXIT_LIGHT_FAILED. With --verbose the transport's
+// line of the system's error ("err 19: No such device") comes first, on standard error too.
+int lightFailed(Console& console, const std::string& message, const CommandResult& command);
 
 // The size a sequence file can have at most, for reserving its space before it exists.
 size_t largestSequenceFileSize();

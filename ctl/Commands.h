@@ -25,6 +25,7 @@ struct Console {
     std::function<std::string()> outFailure = nullptr;
     std::istream* in = nullptr;  // standard input, for "-"
     std::string lastReport = {}; // the message of the last report(), for --device all's lines
+    bool verbose = false;        // --verbose: the transport's own lines too, on `err`
 };
 
 // "standard output: cannot be written: <reason>" and `more`, with EXIT_FILE_ERROR.

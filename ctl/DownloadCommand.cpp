@@ -54,9 +54,9 @@ int downloadCommand(const Invocation& invocation, Console& console) {
         return transferFailed(console, "download", result);
     // Before the file is written: a show that goes on matters more than a file that failed.
     if (invocation.play)
-        if (const int reply = light.play(); reply <= 0)
+        if (const CommandResult played = light.play(); !played.answered())
             return transferFailed(console, "the play after the download",
-                                  {TransferStep::play, 0, reply, 0});
+                                  {TransferStep::play, 0, played, 0});
 
     const std::string text = formatSequence(table);
     const std::string stopped = invocation.play ? "" : leftStopped(light);

@@ -1,4 +1,5 @@
 #include "Colours.h"
+#include "CommandSupport.h"
 #include "Commands.h"
 #include "ConnectFailureMessage.h"
 #include "HexDigit.h"
@@ -19,19 +20,21 @@ std::string errorText(int systemError) {
     return systemError == 0 ? "unknown error" : std::generic_category().message(systemError);
 }
 
-// A command of one report: its reply is all that is checked.
-int simpleCommand(const Invocation& invocation, Console& console, const char* what,
-                  const std::function<int(LumaStrand&)>& send) {
+// The light failed the command of `step` (of `slot`).
+int commandFailed(Console& console, TransferStep step, const CommandResult& command,
+                  unsigned slot = 0) {
+    return lightFailed(console, describeFailure({step, slot, command, 0}), command);
+}
+
+// A command of one report: that some reply came is all that is checked.
+int simpleCommand(const Invocation& invocation, Console& console, TransferStep step,
+                  const std::function<CommandResult(LumaStrand&)>& send) {
     LumaStrand light;
     std::optional<LightHold> hold;
     if (const int status = openAndHoldLight(light, hold, invocation, console))
         return status;
-    const int reply = send(light);
-    if (reply < 0)
-        return report(console, EXIT_LIGHT_FAILED,
-                      std::string("the light went away during ") + what);
-    if (reply == 0)
-        return report(console, EXIT_LIGHT_FAILED, std::string("no reply to ") + what);
+    if (const CommandResult sent = send(light); !sent.answered())
+        return commandFailed(console, step, sent);
     return EXIT_DONE;
 }
 
@@ -187,10 +190,8 @@ int statusCommand(const Invocation& invocation, Console& console) {
     if (const int status = takeLight(light, hold, invocation, console))
         return status;
     int count = 0;
-    const int reply = light.readSlotCount(count);
-    if (reply != int(REPORT_SIZE))
-        return report(console, EXIT_LIGHT_FAILED,
-                      describeFailure({TransferStep::readCount, 0, reply, 0}));
+    if (const CommandResult read = light.readSlotCount(count); !read.complete())
+        return commandFailed(console, TransferStep::readCount, read);
     // The count is read as a signed byte; the message names the byte the light sent.
     if (count < 1 || count > int(SLOT_COUNT))
         return report(console, EXIT_LIGHT_FAILED,
@@ -208,14 +209,14 @@ int statusCommand(const Invocation& invocation, Console& console) {
 int playCommand(const Invocation& invocation, Console& console) {
     if (namesEveryLight(invocation))
         return forEveryLight(invocation, console, playCommand);
-    return simpleCommand(invocation, console, "the play command",
+    return simpleCommand(invocation, console, TransferStep::play,
                          [](LumaStrand& light) { return light.play(); });
 }
 
 int stopCommand(const Invocation& invocation, Console& console) {
     if (namesEveryLight(invocation))
         return forEveryLight(invocation, console, stopCommand);
-    return simpleCommand(invocation, console, "the stop command",
+    return simpleCommand(invocation, console, TransferStep::stop,
                          [](LumaStrand& light) { return light.stop(); });
 }
 
@@ -225,7 +226,7 @@ int showCommand(const Invocation& invocation, Console& console) {
     const ShowColours parsed = parseShowColours(invocation.operands);
     if (!parsed.error.empty())
         return report(console, EXIT_USAGE, parsed.error);
-    return simpleCommand(invocation, console, "the Show Colors command",
+    return simpleCommand(invocation, console, TransferStep::showColors,
                          [&](LumaStrand& light) { return light.showColors(parsed.colors); });
 }
 
@@ -238,10 +239,9 @@ int writeSlotCommand(const Invocation& invocation, Console& console, unsigned sl
     std::optional<LightHold> hold;
     if (const int status = openAndHoldLight(light, hold, invocation, console))
         return status;
-    const int reply = light.writeSlot(uint8_t(slot), slotRecordOf(table, slot));
-    if (reply <= 0)
-        return report(console, EXIT_LIGHT_FAILED,
-                      describeFailure({TransferStep::writeSlot, slot, reply, 0}));
+    if (const CommandResult written = light.writeSlot(uint8_t(slot), slotRecordOf(table, slot));
+        !written.answered())
+        return commandFailed(console, TransferStep::writeSlot, written, slot);
     return EXIT_DONE;
 }
 
@@ -257,10 +257,8 @@ int slotCommand(const Invocation& invocation, Console& console) {
     if (const int status = openAndHoldLight(light, hold, invocation, console))
         return status;
     SlotData record{};
-    const int reply = light.readSlot(uint8_t(slot), record);
-    if (reply != int(REPORT_SIZE))
-        return report(console, EXIT_LIGHT_FAILED,
-                      describeFailure({TransferStep::readSlot, slot, reply, 0}));
+    if (const CommandResult read = light.readSlot(uint8_t(slot), record); !read.complete())
+        return commandFailed(console, TransferStep::readSlot, read, slot);
     if (invocation.json) {
         console.out << "{\"schema\":1,\"slot\":" << slot << ",\"hold\":" << int(record[HOLD_INDEX])
                     << ",\"fade\":" << int(record[FADE_INDEX]) << ",\"leds\":[";

@@ -1,7 +1,6 @@
 #include "Tool.h"
 
 #include "CommandTable.h"
-#include "HidTransport.h"
 #include "Usage.h"
 
 #ifndef LUMASTRAND_VERSION
@@ -9,21 +8,6 @@
 #endif
 
 namespace {
-
-// Hands the transport's lines to the console for the length of one run, or drops them: the
-// tool's own message says what went wrong.
-class TransportErrors {
-public:
-    TransportErrors(Console& console, bool shown) {
-        if (shown)
-            hidSetErrorSink([&console](const std::string& line) { console.err << line << '\n'; });
-        else
-            hidSetErrorSink([](const std::string&) {});
-    }
-    ~TransportErrors() {
-        hidSetErrorSink(nullptr);
-    }
-};
 
 // Every usage error, the parser's or a command's, ends with where to read the usage.
 int usageError(Console& console) {
@@ -47,7 +31,7 @@ int runTool(const std::vector<std::string>& arguments, Console& console) {
             console.out << PROGRAM_NAME << ' ' << LUMASTRAND_VERSION << '\n';
         return console.out.flush() ? EXIT_DONE : outputFailed(console);
     }
-    TransportErrors transportErrors(console, invocation.verbose);
+    console.verbose = invocation.verbose;
     const int status = findCommand(invocation.command)->run(invocation, console);
     if (status == EXIT_USAGE)
         return usageError(console);

@@ -199,9 +199,10 @@ int uploadTable(const SequenceTable& table, const std::string& label, const Invo
         interrupts.endBySignal();
     }
     if (!result.ok())
-        return report(console, EXIT_LIGHT_FAILED,
-                      "upload failed: " + describeFailure(result) + "; " +
-                          lightStateAfter(result, label) + restoreHint(backupPath, light));
+        return lightFailed(console,
+                           "upload failed: " + describeFailure(result) + "; " +
+                               lightStateAfter(result, label) + restoreHint(backupPath, light),
+                           result.command);
 
     if (!invocation.noVerify) {
         SequenceTable held;
@@ -213,8 +214,8 @@ int uploadTable(const SequenceTable& table, const std::string& label, const Invo
                           "upload failed: " + *difference + "; the light is left stopped" +
                               restoreHint(backupPath, light));
     }
-    if (const int reply = light.play(); reply <= 0)
-        return transferFailed(console, "upload", {TransferStep::play, 0, reply, 0});
+    if (const CommandResult played = light.play(); !played.answered())
+        return transferFailed(console, "upload", {TransferStep::play, 0, played, 0});
     if (interrupts.arrived() > 0) {
         report(console, EXIT_DONE,
                interrupts.firstName() + ": the upload was completed first; ending now");

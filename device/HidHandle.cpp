@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -15,14 +14,6 @@ constexpr unsigned TRANSFER_BUFFER_SIZE = 516;
 constexpr unsigned MAX_PAYLOAD = TRANSFER_BUFFER_SIZE - 1;
 
 bool hidapiStarted = false;
-std::function<void(const std::string&)> errorSink;
-
-void printErrorLine(const HidError& error) {
-    if (errorSink)
-        errorSink("err " + std::to_string(error.code) + ": " + error.text);
-    else
-        std::printf("err %d: %s\n", error.code, error.text.c_str());
-}
 
 } // namespace
 
@@ -30,10 +21,6 @@ bool startHidapi() {
     if (!hidapiStarted && hid_init() == 0)
         hidapiStarted = true;
     return hidapiStarted;
-}
-
-void hidSetErrorSink(std::function<void(const std::string& line)> sink) {
-    errorSink = std::move(sink);
 }
 
 HidHandle::~HidHandle() {
@@ -85,10 +72,10 @@ void HidHandle::recordError() {
         for (; *message; ++message)
             error.text += *message < 0x80 ? char(*message) : '?';
     }
-    printErrorLine(error);
 }
 
 int HidHandle::send(const uint8_t* data, unsigned len) {
+    error = {};
     if (len > MAX_PAYLOAD || !handle)
         return -1;
     // On Linux hid_write is a blocking write() to the hidraw node with no timeout of ours: it is
@@ -107,6 +94,7 @@ int HidHandle::send(const uint8_t* data, unsigned len) {
 }
 
 int HidHandle::receive(uint8_t* dest, unsigned cap, int timeoutMs) {
+    error = {};
     if (cap > MAX_PAYLOAD || !handle)
         return -1;
     // hidapi delivers a report of a device without numbered reports without its ID byte, cut to

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 struct hid_device_;
@@ -14,8 +13,8 @@ struct HidError {
 
 // One opened HID device, as hidapi's hid_device: its handle, its path and its last error.
 // Callers see payload bytes only; on the wire every report is report ID 0 and the payload.
-// Results: a byte count, 0 on timeout, -1 on error (then lastError says what, and an error line
-// "err <errno>: <text>" goes to the error sink). Not for use from two threads at once.
+// Results: a byte count, 0 on timeout, -1 on error (then lastError says what). The handle never
+// prints: whoever calls it decides who is told. Not for use from two threads at once.
 class HidHandle {
 public:
     HidHandle() = default;
@@ -32,6 +31,7 @@ public:
     bool isOpen() const { return handle != nullptr; }
     // The path of the open device; empty when none is open.
     const std::string& path() const { return devicePath; }
+    // What the last call met; empty after a call that the system did not fail, as hidapi's own.
     const HidError& lastError() const { return error; }
 
     // Lengths above 515 bytes are refused with -1. A write has no timeout of ours: on Linux it is
@@ -49,7 +49,3 @@ private:
 
 // Starts hidapi once per process; false when it cannot start.
 bool startHidapi();
-
-// Where the transport's error lines ("err <errno>: <text>") go; by default standard output.
-// An empty function restores the default.
-void hidSetErrorSink(std::function<void(const std::string& line)> sink);

@@ -12,6 +12,8 @@
 
 #include <hidapi.h>
 
+#include "CommandResult.h"
+
 namespace {
 
 // Devices opened by the last hidOpen, numbered from 0 in the order they were accepted.
@@ -78,6 +80,14 @@ bool openListed(const char* path) {
     }
 }
 
+// A transfer that the system failed prints the handle's error line; the refusals before any
+// transfer (a length too long, no device) print nothing.
+int printingError(const HidHandle& device, int result) {
+    if (result < 0 && (device.lastError().code != 0 || !device.lastError().text.empty()))
+        std::printf("%s\n", transportErrorLine(device.lastError()).c_str());
+    return result;
+}
+
 } // namespace
 
 int hidOpen(int max, int vendor, int product, int usagePage, int usage) {
@@ -119,7 +129,7 @@ int hidSend(int num, const uint8_t* data, unsigned len, int timeoutMs) {
     std::lock_guard lock(writeLock);
     // The handle's write has no timeout of its own (HidHandle::send).
     (void)timeoutMs;
-    return device->send(data, len);
+    return printingError(*device, device->send(data, len));
 }
 
 int hidReceive(int num, uint8_t* dest, unsigned cap, int timeoutMs) {
@@ -127,5 +137,5 @@ int hidReceive(int num, uint8_t* dest, unsigned cap, int timeoutMs) {
     if (!device)
         return -1;
     std::lock_guard lock(readLock);
-    return device->receive(dest, cap, timeoutMs);
+    return printingError(*device, device->receive(dest, cap, timeoutMs));
 }

@@ -9,8 +9,9 @@
 
 // A numbered list of devices over HidHandle: moves single HID reports to and from the devices
 // opened by the last hidOpen call. Callers see payload bytes only; on the wire every report is
-// report ID 0 followed by the payload. Results: a byte count, 0 on timeout, -1 on error (with
-// the handle's error line). Nothing is ever shown to the user.
+// report ID 0 followed by the payload. Results: a byte count, 0 on timeout, -1 on error. A
+// transfer the system failed prints one line "err <errno>: <text>" on standard output; nothing
+// is ever shown to the user.
 
 // Closes the devices of the previous call, then opens up to `max` devices that match; a filter
 // below 1 matches anything. Returns how many were opened.

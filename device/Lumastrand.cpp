@@ -161,51 +161,55 @@ void LumaStrand::collectOwedReplies() {
 
 // Bytes the reply does not cover keep their request values. The write's result is not used;
 // the reply is awaited regardless.
-int LumaStrand::exchange(Report report, const std::function<void(const Report&)>& decode) {
+CommandResult LumaStrand::exchange(Report report,
+                                   const std::function<void(const Report&)>& decode) {
     if (!connected)
-        return 0;
+        return CommandResult::unsent(CommandOutcome::notConnected);
+    // A failed reconnect closed the handle; `connected` stays true, as it always does.
+    if (!handle.isOpen())
+        return CommandResult::unsent(CommandOutcome::noLightOpen);
     // A single command takes the light for itself, without waiting; taking it drops what was
     // queued, as each command inside a longer hold does here.
     const bool inLongerHold = holds > 0;
     LightHold held(*this, std::chrono::milliseconds(0));
     if (!held.held())
-        return LIGHT_BUSY;
+        return CommandResult::unsent(CommandOutcome::busy);
     if (inLongerHold)
         collectOwedReplies();
     handle.send(report.data(), REPORT_SIZE);
-    const int result = handle.receive(report.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS);
-    if (result == 0)
+    const int bytes = handle.receive(report.data(), REPORT_SIZE, COMMAND_TIMEOUT_MS);
+    if (bytes == 0)
         ++owedReplies;
     if (decode)
         decode(report);
-    return result;
+    return CommandResult::ofReplyRead(bytes, handle.lastError());
 }
 
-int LumaStrand::play() {
+CommandResult LumaStrand::play() {
     return exchange(commandRequest(CMD_PLAY));
 }
 
-int LumaStrand::stop() {
+CommandResult LumaStrand::stop() {
     return exchange(commandRequest(CMD_STOP));
 }
 
-int LumaStrand::readSlot(uint8_t slot, SlotData& data) {
+CommandResult LumaStrand::readSlot(uint8_t slot, SlotData& data) {
     return exchange(readSlotRequest(slot), [&](const Report& reply) { data = unpackSlot(reply); });
 }
 
-int LumaStrand::writeSlot(uint8_t slot, const SlotData& data) {
+CommandResult LumaStrand::writeSlot(uint8_t slot, const SlotData& data) {
     return exchange(writeSlotRequest(slot, data));
 }
 
-int LumaStrand::readSlotCount(int& count) {
+CommandResult LumaStrand::readSlotCount(int& count) {
     return exchange(commandRequest(CMD_READ_SLOT_COUNT),
                     [&](const Report& reply) { count = unpackSlotCount(reply); });
 }
 
-int LumaStrand::writeSlotCount(uint8_t count) {
+CommandResult LumaStrand::writeSlotCount(uint8_t count) {
     return exchange(writeSlotCountRequest(count));
 }
 
-int LumaStrand::showColors(const LedColors& colors) {
+CommandResult LumaStrand::showColors(const LedColors& colors) {
     return exchange(showColorsRequest(colors));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandResult.h"
 #include "CommandSet.h"
 #include "HidHandle.h"
 #include "HidTransport.h"
@@ -26,9 +27,6 @@ struct ListedLight {
 // Every light listed, each tried by opening and closing a handle of its own; lights open
 // elsewhere in the program stay open.
 std::vector<ListedLight> listLights();
-
-// A command's result while another program holds the light: nothing was sent.
-constexpr int LIGHT_BUSY = -2;
 
 // One light: its own opened handle and the lock that it shares with every other program (and
 // every other LumaStrand) that drives the same light.
@@ -53,9 +51,6 @@ public:
     // With ConnectFailure::cannotLock: where the lock was tried and why it could not be made.
     std::string lockProblem() const;
 
-    // The transport's last error on this light, as hidapi keeps it per device.
-    const HidError& lastError() const { return handle.lastError(); }
-
     // Takes the light for a series of commands (a whole transfer), waiting at most `wait` while
     // another holder has it; `waiting` is called once when the light is found busy. Reports
     // already queued are then dropped: they answer another program. Holds nest; each successful
@@ -65,21 +60,22 @@ public:
     // before the light is let go, so that it never reaches the next holder.
     void letGo();
 
-    // Each command returns the reply read's result: bytes copied, 0 on timeout or when not
-    // connected (then nothing is sent), -1 on a transport error, LIGHT_BUSY when it was not held
-    // and another holder has the light (then nothing is sent).
-    int play();
-    int stop();
-    int readSlot(uint8_t slot, SlotData& data);
-    int writeSlot(uint8_t slot, const SlotData& data);
-    int readSlotCount(int& count);
-    int writeSlotCount(uint8_t count);
-    int showColors(const LedColors& colors);
+    // Each command says what it met (CommandResult). Nothing is sent while not connected, while
+    // no light is open (a later connect failed) or, when it was not held, while another holder
+    // has the light. The read commands decode whatever the report holds after the read.
+    CommandResult play();
+    CommandResult stop();
+    CommandResult readSlot(uint8_t slot, SlotData& data);
+    CommandResult writeSlot(uint8_t slot, const SlotData& data);
+    CommandResult readSlotCount(int& count);
+    CommandResult writeSlotCount(uint8_t count);
+    CommandResult showColors(const LedColors& colors);
 
 private:
     // Sends the request and reads the reply into the same report, then lets `decode` read it.
-    // While not connected nothing is sent and `decode` is not called.
-    int exchange(Report report, const std::function<void(const Report&)>& decode = nullptr);
+    // When nothing is sent `decode` is not called.
+    CommandResult exchange(Report report,
+                           const std::function<void(const Report&)>& decode = nullptr);
     int open(const std::string* wanted);
     void collectOwedReplies();
     void discardQueuedReports();

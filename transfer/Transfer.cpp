@@ -6,18 +6,8 @@
 
 namespace {
 
-// A command's result is the byte count of its reply; 0 (timeout) and -1 (error) mean none came.
-bool answered(int result) {
-    return result > 0;
-}
-
-// Values are decoded from the reply's bytes, so a cut reply would give made-up values.
-bool answeredInFull(int result) {
-    return result == int(REPORT_SIZE);
-}
-
-TransferResult failed(TransferStep step, int reply, unsigned slot = 0) {
-    return TransferResult{step, slot, reply, 0};
+TransferResult failed(TransferStep step, const CommandResult& command, unsigned slot = 0) {
+    return TransferResult{step, slot, command, 0};
 }
 
 std::string commandName(const TransferResult& result) {
@@ -34,6 +24,8 @@ std::string commandName(const TransferResult& result) {
         return "the read of the active slot count";
     case TransferStep::play:
         return "the play command";
+    case TransferStep::showColors:
+        return "the Show Colors command";
     case TransferStep::interrupted:
     case TransferStep::none:
         break;
@@ -46,21 +38,31 @@ std::string commandName(const TransferResult& result) {
 std::string describeFailure(const TransferResult& result) {
     if (result.ok())
         return "done";
-    if (result.failedStep == TransferStep::readCount && result.reply == int(REPORT_SIZE))
+    if (result.failedStep == TransferStep::readCount && result.command.complete())
         // The count is read as a signed byte; the message names the byte the light sent.
         return "the light holds an active slot count of " +
                std::to_string(unsigned(uint8_t(result.count))) + ", not 1.." +
                std::to_string(SLOT_COUNT);
     if (result.failedStep == TransferStep::interrupted)
         return "interrupted after " + std::to_string(result.slot) + " slots";
-    if (result.reply == LIGHT_BUSY)
+    switch (result.command.outcome) {
+    case CommandOutcome::busy:
         return "the light is busy: another program is using it";
-    if (result.reply < 0)
+    case CommandOutcome::notConnected:
+        return "no light connected: nothing sent for " + commandName(result);
+    case CommandOutcome::noLightOpen:
+        return "no light open (it could not be opened again): nothing sent for " +
+               commandName(result);
+    case CommandOutcome::gone:
         return "the light went away during " + commandName(result);
-    if (result.reply == 0)
+    case CommandOutcome::noReply:
         return "no reply to " + commandName(result);
-    return "a short reply (" + std::to_string(result.reply) + " of " + std::to_string(REPORT_SIZE) +
-           " bytes) to " + commandName(result);
+    case CommandOutcome::shortReply:
+    case CommandOutcome::replied:
+        break;
+    }
+    return "a short reply (" + std::to_string(result.command.replyBytes) + " of " +
+           std::to_string(REPORT_SIZE) + " bytes) to " + commandName(result);
 }
 
 TransferResult writeSequence(LumaStrand& light, const SequenceTable& table,
@@ -68,19 +70,20 @@ TransferResult writeSequence(LumaStrand& light, const SequenceTable& table,
                              const TransferInterrupted& interrupted) {
     // Callers hold the light for longer; this keeps the transfer whole without them.
     const LightHold hold(light, std::chrono::milliseconds(0));
-    if (const int reply = light.stop(); !answered(reply))
-        return failed(TransferStep::stop, reply);
+    if (const CommandResult stopped = light.stop(); !stopped.answered())
+        return failed(TransferStep::stop, stopped);
     for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
-        const int reply = light.writeSlot(uint8_t(slot), slotRecordOf(table, slot));
-        if (!answered(reply))
-            return failed(TransferStep::writeSlot, reply, slot);
+        const CommandResult written = light.writeSlot(uint8_t(slot), slotRecordOf(table, slot));
+        if (!written.answered())
+            return failed(TransferStep::writeSlot, written, slot);
         if (progress)
             progress(slot + 1, SLOT_COUNT);
         if (interrupted && slot + 1 < SLOT_COUNT && interrupted())
-            return failed(TransferStep::interrupted, 0, slot + 1);
+            return failed(TransferStep::interrupted, {}, slot + 1);
     }
-    if (const int reply = light.writeSlotCount(uint8_t(table.getActiveSlots())); !answered(reply))
-        return failed(TransferStep::writeCount, reply);
+    if (const CommandResult written = light.writeSlotCount(uint8_t(table.getActiveSlots()));
+        !written.answered())
+        return failed(TransferStep::writeCount, written);
     return {};
 }
 
@@ -89,8 +92,8 @@ TransferResult uploadSequence(LumaStrand& light, const SequenceTable& table,
     const LightHold hold(light, std::chrono::milliseconds(0));
     if (const TransferResult written = writeSequence(light, table, progress); !written.ok())
         return written;
-    if (const int reply = light.play(); !answered(reply))
-        return failed(TransferStep::play, reply);
+    if (const CommandResult played = light.play(); !played.answered())
+        return failed(TransferStep::play, played);
     return {};
 }
 
@@ -102,18 +105,19 @@ TransferResult readSlotsAndCount(LumaStrand& light, SequenceTable& table, int& a
                                  const TransferInterrupted& interrupted) {
     for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
         SlotData record{};
-        const int reply = light.readSlot(uint8_t(slot), record);
-        if (!answeredInFull(reply))
-            return failed(TransferStep::readSlot, reply, slot);
+        // Values are decoded from the reply's bytes, so a cut reply would give made-up values.
+        const CommandResult read = light.readSlot(uint8_t(slot), record);
+        if (!read.complete())
+            return failed(TransferStep::readSlot, read, slot);
         storeSlotRecord(table, slot, record);
         if (progress)
             progress(slot + 1, SLOT_COUNT);
         if (interrupted && interrupted())
-            return failed(TransferStep::interrupted, 0, slot + 1);
+            return failed(TransferStep::interrupted, {}, slot + 1);
     }
-    const int reply = light.readSlotCount(activeSlots);
-    if (!answeredInFull(reply))
-        return failed(TransferStep::readCount, reply);
+    const CommandResult read = light.readSlotCount(activeSlots);
+    if (!read.complete())
+        return failed(TransferStep::readCount, read);
     return {};
 }
 
@@ -132,7 +136,8 @@ TransferResult readSequenceBack(LumaStrand& light, SequenceTable& table,
         !read.ok())
         return read;
     if (activeSlots < 1 || activeSlots > int(SLOT_COUNT))
-        return TransferResult{TransferStep::readCount, 0, int(REPORT_SIZE), activeSlots};
+        return TransferResult{TransferStep::readCount, 0,
+                              CommandResult::ofReplyRead(int(REPORT_SIZE), {}), activeSlots};
     downloaded.setActiveSlots(activeSlots);
     table = downloaded;
     return {};
@@ -141,8 +146,8 @@ TransferResult readSequenceBack(LumaStrand& light, SequenceTable& table,
 TransferResult downloadAnyCount(LumaStrand& light, SequenceTable& table, int& heldCount,
                                 const TransferInterrupted& interrupted) {
     const LightHold hold(light, std::chrono::milliseconds(0));
-    if (const int reply = light.stop(); !answered(reply))
-        return failed(TransferStep::stop, reply);
+    if (const CommandResult stopped = light.stop(); !stopped.answered())
+        return failed(TransferStep::stop, stopped);
     SequenceTable downloaded = table;
     if (const TransferResult read =
             readSlotsAndCount(light, downloaded, heldCount, nullptr, interrupted);
@@ -158,11 +163,11 @@ TransferResult downloadSequence(LumaStrand& light, SequenceTable& table,
                                 const TransferProgress& progress,
                                 const TransferInterrupted& interrupted) {
     const LightHold hold(light, std::chrono::milliseconds(0));
-    if (const int reply = light.stop(); !answered(reply))
-        return failed(TransferStep::stop, reply);
+    if (const CommandResult stopped = light.stop(); !stopped.answered())
+        return failed(TransferStep::stop, stopped);
     return readSequenceBack(light, table, progress, interrupted);
 }
 
-int showSlotPreview(LumaStrand& light, const SequenceTable& table, int slot) {
+CommandResult showSlotPreview(LumaStrand& light, const SequenceTable& table, int slot) {
     return light.showColors(previewColorsOf(table, slot));
 }

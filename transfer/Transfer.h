@@ -18,15 +18,15 @@ enum class TransferStep {
     writeCount,
     readCount,
     play,
+    showColors,
     interrupted, // the caller asked to end it after `slot` slots
 };
 
 struct TransferResult {
     TransferStep failedStep = TransferStep::none;
     unsigned slot = 0; // the slot of a failed writeSlot or readSlot
-    // The failed command's result: 0 no reply, -1 the light went away, else the bytes of a reply
-    // too short to decode. A count read that came whole but out of range keeps REPORT_SIZE.
-    int reply = 0;
+    // What the failed command met. A count read that came whole but out of range is replied.
+    CommandResult command;
     int count = 0; // the active slot count read, when it was out of range
 
     bool ok() const { return failedStep == TransferStep::none; }
@@ -53,7 +53,8 @@ TransferResult readSequenceBack(LumaStrand& light, SequenceTable& table,
                                 const TransferInterrupted& interrupted = nullptr);
 
 // Every transfer holds the light throughout (see LightHold), without waiting for it when the
-// caller does not hold it already: a busy light fails the first command with LIGHT_BUSY.
+// caller does not hold it already: a busy light fails the first command with
+// CommandOutcome::busy.
 
 // Stop, the 76 slot writes, the active slot count, play. Stops at the first command that gets no
 // reply at all: the light would not hold what was sent.
@@ -74,4 +75,4 @@ TransferResult downloadAnyCount(LumaStrand& light, SequenceTable& table, int& he
                                 const TransferInterrupted& interrupted = nullptr);
 
 // Shows the slot's colours on the light now; the command's result as LumaStrand returns it.
-int showSlotPreview(LumaStrand& light, const SequenceTable& table, int slot);
+CommandResult showSlotPreview(LumaStrand& light, const SequenceTable& table, int slot);

@@ -166,7 +166,7 @@ public:
 
     // Device panel (Unit1Device.cpp).
     // Shows the slot's 8 colours on the device; sends nothing while no device is connected.
-    int previewSlot(int slot);
+    CommandResult previewSlot(int slot);
     void Button1Click();
     void playButtonClick();
     void stopButtonClick();

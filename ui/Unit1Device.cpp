@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -35,12 +36,20 @@ private:
     bool shown = false;
 };
 
+// The editor's light commands put the transport's line of a system error on standard output;
+// the user sees only the boxes' fixed texts.
+const CommandResult& printingError(const CommandResult& result) {
+    if (result.hasSystemError())
+        std::printf("%s\n", transportErrorLine(result.error).c_str());
+    return result;
+}
+
 } // namespace
 
 // While another program holds the light the preview is skipped, never waited for: the next edit
 // sends it again.
-int TForm1::previewSlot(int slot) {
-    return showSlotPreview(device, sequenceTable, slot);
+CommandResult TForm1::previewSlot(int slot) {
+    return printingError(showSlotPreview(device, sequenceTable, slot));
 }
 
 std::unique_ptr<LightHold> TForm1::holdDevice() {
@@ -73,12 +82,12 @@ void TForm1::Button1Click() {
 
 void TForm1::playButtonClick() {
     if (const auto hold = holdDevice())
-        device.play();
+        printingError(device.play());
 }
 
 void TForm1::stopButtonClick() {
     if (const auto hold = holdDevice())
-        device.stop();
+        printingError(device.stop());
 }
 
 // The bar shows the index of the last slot read; a failed download leaves the sequence being
@@ -95,6 +104,7 @@ void TForm1::downloadButtonClick() {
             ProgressBar1->setValue(int(done) - 1);
         });
     if (!result.ok()) {
+        printingError(result.command);
         ProgressBar1->setValue(0);
         showError("Error reading sequence from device!");
         return;
@@ -120,6 +130,7 @@ void TForm1::uploadButtonClick() {
             ProgressBar1->setValue(done < total ? int(done) : 0);
         });
     if (!result.ok()) {
+        printingError(result.command);
         ProgressBar1->setValue(0);
         showError("Error sending sequence to device!");
     }
