@@ -44,11 +44,8 @@ std::string unknownLongOption(std::string_view name) {
 }
 
 // "list, status and slot"
-std::string commandsTaking(Option option) {
-    std::vector<std::string_view> names;
-    for (const CommandRow& command : commandTable())
-        if (takesOption(command, option))
-            names.push_back(command.name);
+std::string commandsTakingText(Option option) {
+    const std::vector<std::string_view> names = commandsTaking(option);
     std::string text;
     for (size_t i = 0; i < names.size(); ++i)
         text += std::string(i == 0                  ? ""
@@ -68,7 +65,7 @@ std::string checkCommand(const Invocation& invocation) {
     for (const OptionRow& option : optionTable())
         if (invocation.given.has(option.id) && !takesOption(*command, option.id))
             return invocation.command + ": --" + std::string(option.longName) + " goes with " +
-                   commandsTaking(option.id) + " only";
+                   commandsTakingText(option.id) + " only";
     if (invocation.waitMilliseconds < 0)
         return "--wait: '" + invocation.waitText + "' is not a number of seconds (0 to 86400)";
     // --show stands for the FILE operand.

@@ -68,3 +68,11 @@ const CommandRow* findCommand(std::string_view name) {
 bool takesOption(const CommandRow& command, Option option) {
     return COMMON_OPTIONS.has(option) || command.options.has(option);
 }
+
+std::vector<std::string_view> commandsTaking(Option option) {
+    std::vector<std::string_view> names;
+    for (const CommandRow& command : commandTable())
+        if (takesOption(command, option))
+            names.push_back(command.name);
+    return names;
+}

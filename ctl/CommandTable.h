@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 struct Invocation;
 struct Console;
@@ -35,3 +36,5 @@ std::span<const CommandRow> commandTable();
 const CommandRow* findCommand(std::string_view name);
 // Whether `command` takes `option`, common options included.
 bool takesOption(const CommandRow& command, Option option);
+// The names of the commands that take `option`, in the table's order.
+std::vector<std::string_view> commandsTaking(Option option);

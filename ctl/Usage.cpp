@@ -62,14 +62,17 @@ void appendRows(std::string& text, const std::vector<Row>& rows) {
                         row.right);
 }
 
-// "(list, status, slot)", or "(every command but list)" when that is shorter.
-std::string commandsTaking(Option option) {
-    std::string taking, others;
+// "(list, status, slot)", or "(all but list)" when that is shorter.
+std::string commandsTakingText(Option option) {
+    const std::vector<std::string_view> taking = commandsTaking(option);
+    std::string takingText, othersText;
     for (const CommandRow& command : commandTable()) {
-        std::string& names = command.options.has(option) ? taking : others;
+        const bool takes = std::find(taking.begin(), taking.end(), command.name) != taking.end();
+        std::string& names = takes ? takingText : othersText;
         names += (names.empty() ? "" : ", ") + std::string(command.name);
     }
-    return others.size() < taking.size() ? "(all but " + others + ")" : "(" + taking + ")";
+    return othersText.size() < takingText.size() ? "(all but " + othersText + ")"
+                                                 : "(" + takingText + ")";
 }
 
 std::vector<Row> commandRows() {
@@ -90,7 +93,7 @@ std::vector<Row> optionRows() {
             left += " " + std::string(option.valueName);
         std::string right(option.help);
         if (!COMMON_OPTIONS.has(option.id))
-            right += " " + commandsTaking(option.id);
+            right += " " + commandsTakingText(option.id);
         rows.push_back({left, right});
     }
     return rows;

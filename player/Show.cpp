@@ -1,5 +1,6 @@
 #include "Show.h"
 
+#include "SlotRecord.h"
 #include "TimeCode.h"
 
 #include <algorithm>
@@ -66,17 +67,17 @@ Show showOf(const SequenceTable& table) {
     Show show;
     const unsigned count = unsigned(std::clamp<int32_t>(table.getActiveSlots(), 0, SLOT_COUNT));
     for (unsigned slot = 0; slot < count; ++slot) {
-        Lamps lamps{};
-        for (unsigned led = 0; led < CELL_COUNT; ++led) {
-            uint8_t red, green, blue;
-            table.getColor(slot, led, red, green, blue);
-            lamps[redIndex(led)] = channelBrightness(red);
-            lamps[greenIndex(led)] = channelBrightness(green);
-            lamps[blueIndex(led)] = channelBrightness(blue);
-        }
-        append(show, lamps, table.getHold(slot), table.getFade(slot));
+        const SlotData record = slotRecordOf(table, slot);
+        append(show, slotLamps(record), record[HOLD_INDEX], record[FADE_INDEX]);
     }
     return show;
+}
+
+Milliseconds timeInRound(Milliseconds time, Milliseconds round) {
+    if (round.count() <= 0)
+        return Milliseconds(0);
+    const Milliseconds t = time % round;
+    return t.count() < 0 ? t + round : t;
 }
 
 Frame frameAt(const Show& show, const Lamps& start, Milliseconds elapsed) {
@@ -85,7 +86,8 @@ Frame frameAt(const Show& show, const Lamps& start, Milliseconds elapsed) {
     if (show.still())
         return {show.active.back().lamps, int(show.active.size() - 1)};
     const bool firstRound = elapsed < show.round;
-    return frameInRound(show, firstRound ? start : show.active.back().lamps, elapsed % show.round);
+    return frameInRound(show, firstRound ? start : show.active.back().lamps,
+                        timeInRound(elapsed, show.round));
 }
 
 Frame steadyFrameAt(const Show& show, Milliseconds time) {
@@ -93,10 +95,7 @@ Frame steadyFrameAt(const Show& show, Milliseconds time) {
         return {};
     if (show.still())
         return {show.active.back().lamps, int(show.active.size() - 1)};
-    Milliseconds t = time % show.round;
-    if (t.count() < 0)
-        t += show.round;
-    return frameInRound(show, show.active.back().lamps, t);
+    return frameInRound(show, show.active.back().lamps, timeInRound(time, show.round));
 }
 
 int slotAt(const Show& show, Milliseconds time) {
@@ -104,10 +103,7 @@ int slotAt(const Show& show, Milliseconds time) {
         return -1;
     if (show.still())
         return int(show.active.size() - 1);
-    Milliseconds t = time % show.round;
-    if (t.count() < 0)
-        t += show.round;
-    return int(slotIndexAt(show, t));
+    return int(slotIndexAt(show, timeInRound(time, show.round)));
 }
 
 } // namespace playback

@@ -54,6 +54,10 @@ struct Frame {
     int slot = -1; // the slot being faded to or held; -1 when there is none to play
 };
 
+// `time` brought into a round of length `round`, 0 <= result < round, from either side of it;
+// 0 when the round takes no time.
+Milliseconds timeInRound(Milliseconds time, Milliseconds round);
+
 // The picture `elapsed` after Play on the light: the slots in turn and round again, each fading
 // from the colours before it (`start` for the very first) to its own over its fade time, then
 // held over its hold time. With no slot `start` stays; when every slot takes no time the last

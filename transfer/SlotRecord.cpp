@@ -1,5 +1,7 @@
 #include "SlotRecord.h"
 
+// getColor leaves the channels alone for a slot outside the table, and getHold and getFade give
+// 0 there: such a slot's record is all zeros.
 SlotData slotRecordOf(const SequenceTable& table, unsigned slot) {
     SlotData record{};
     for (unsigned led = 0; led < CELL_COUNT; ++led)
@@ -19,14 +21,10 @@ void storeSlotRecord(SequenceTable& table, unsigned slot, const SlotData& record
 }
 
 LedColors previewColorsOf(const SequenceTable& table, int slot) {
+    // A slot outside the table reads as a record of zeros: black.
+    const SlotData record = slotRecordOf(table, unsigned(slot));
     LedColors colors{};
-    for (unsigned led = 0; led < CELL_COUNT; ++led) {
-        // getColor leaves the channels alone for a slot outside the table: they stay 0.
-        uint8_t red = 0, green = 0, blue = 0;
-        table.getColor(unsigned(slot), led, red, green, blue);
-        colors[redIndex(led)] = uint8_t(red * 16);
-        colors[greenIndex(led)] = uint8_t(green * 16);
-        colors[blueIndex(led)] = uint8_t(blue * 16);
-    }
+    for (unsigned i = 0; i < colors.size(); ++i)
+        colors[i] = uint8_t(record[i] * 16);
     return colors;
 }

@@ -10,6 +10,8 @@
 static_assert(SLOT_COUNT == SLOT_RECORDS, "every slot of a table has a slot of the light");
 static_assert(CELL_COUNT == LED_COUNT, "every cell of a slot is one LED of the light");
 
+// The slot's colours in the record's per-LED order, with its hold and fade; all zeros for a slot
+// outside the table.
 SlotData slotRecordOf(const SequenceTable& table, unsigned slot);
 void storeSlotRecord(SequenceTable& table, unsigned slot, const SlotData& record);
 

@@ -24,13 +24,6 @@ constexpr Milliseconds FASTEST_FRAME{33};
 
 constexpr int SPEEDS[] = {1, 10, 60};
 
-Milliseconds wrapped(Milliseconds time, Milliseconds round) {
-    if (round.count() <= 0)
-        return Milliseconds(0);
-    Milliseconds t = time % round;
-    return t.count() < 0 ? t + round : t;
-}
-
 bool takesTime(const playback::ShowSlot& slot) {
     return (slot.fade + slot.hold).count() > 0;
 }
@@ -96,12 +89,13 @@ PreviewWindow::PreviewWindow(const SequenceTable& table, Clock clock, QWidget* p
 Milliseconds PreviewWindow::position() const {
     if (!isPlaying)
         return anchorPosition;
-    return wrapped(anchorPosition + (now() - anchorClock) * speed, sequenceShow.round);
+    return playback::timeInRound(anchorPosition + (now() - anchorClock) * speed,
+                                 sequenceShow.round);
 }
 
 void PreviewWindow::anchorAt(Milliseconds position) {
     anchorClock = now();
-    anchorPosition = wrapped(position, sequenceShow.round);
+    anchorPosition = playback::timeInRound(position, sequenceShow.round);
 }
 
 void PreviewWindow::sequenceChanged() {

@@ -9,7 +9,7 @@
 // the simulated bus and through the system's hidapi.
 struct CommandCase {
     const char* name;
-    std::function<int(LumaStrand&)> run;
+    std::function<CommandResult(LumaStrand&)> run;
     Report request;
 };
 

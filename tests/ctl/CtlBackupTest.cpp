@@ -7,6 +7,7 @@
 #include "SlotRecord.h"
 #include "TableCheck.h"
 
+#include <cerrno>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -267,16 +268,26 @@ TEST_F(CtlTest, DownloadToAClosedStandardOutputSendsNothing) {
     EXPECT_TRUE(sent().empty());
 }
 
+// Standard output carries the tool's data: the transport's line of the system's error is never
+// printed there, by the tool or below it, and --verbose puts it on standard error.
 TEST_F(CtlTest, VerboseShowsTheTransportsOwnLines) {
-    vdev::virtualDevice().setFault(vdev::FaultMode::vanish, 0);
-    const Run quiet = run({"play"});
-    vdev::setDeviceCount(1);
-    vdev::virtualDevice().setFault(vdev::FaultMode::vanish, 0);
-    const Run verbose = run({"-v", "play"});
-    EXPECT_EQ(quiet.status, 1);
-    EXPECT_EQ(verbose.status, 1);
-    EXPECT_EQ(quiet.err.find("err "), std::string::npos) << quiet.err;
-    EXPECT_NE(verbose.err.find("err "), std::string::npos) << verbose.err;
+    const std::string line = "err " + std::to_string(ENODEV) + ": No such device\n";
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        vdev::setDeviceCount(1);
+        vdev::virtualDevice().setFault(vdev::FaultMode::vanish, 0);
+        std::vector<std::string> arguments = {"play"};
+        if (verbose)
+            arguments.insert(arguments.begin(), "-v");
+        ::testing::internal::CaptureStdout();
+        const Run played = run(arguments);
+        const std::string processOut = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(played.status, 1);
+        EXPECT_EQ(played.out, "");
+        EXPECT_EQ(processOut, "");
+        EXPECT_EQ(played.err.find(line) != std::string::npos, verbose) << played.err;
+        EXPECT_EQ(played.toolLines().size(), 1u) << played.err;
+    }
 }
 
 } // namespace

@@ -38,7 +38,7 @@ TEST_F(Commands, EachCommandSendsItsRequestAndReturnsTheReplyLength) {
     for (const CommandCase& c : commandCases) {
         SCOPED_TRACE(c.name);
         firmware().clearReceived();
-        EXPECT_EQ(c.run(device), 32);
+        EXPECT_EQ(c.run(device).outcome, CommandOutcome::replied);
         ASSERT_EQ(firmware().received().size(), 1u);
         EXPECT_EQ(firmware().received()[0], c.request);
     }
@@ -48,14 +48,14 @@ TEST_F(Commands, NothingIsSentOrReadBeforeConnect) {
     LumaStrand idle;
     for (const CommandCase& c : commandCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.run(idle), 0);
+        EXPECT_EQ(c.run(idle).outcome, CommandOutcome::notConnected);
     }
     SlotData untouched;
     untouched.fill(0xAA);
     SlotData data = untouched;
     int count = 1234;
-    EXPECT_EQ(idle.readSlot(0, data), 0);
-    EXPECT_EQ(idle.readSlotCount(count), 0);
+    EXPECT_EQ(idle.readSlot(0, data).outcome, CommandOutcome::notConnected);
+    EXPECT_EQ(idle.readSlotCount(count).outcome, CommandOutcome::notConnected);
     EXPECT_EQ(data, untouched);
     EXPECT_EQ(count, 1234);
     EXPECT_TRUE(firmware().received().empty());
@@ -64,7 +64,7 @@ TEST_F(Commands, NothingIsSentOrReadBeforeConnect) {
 TEST_F(Commands, ReadsDecodeTheDeviceMemory) {
     firmware().setSlot(75, exampleSlot);
     SlotData data{};
-    EXPECT_EQ(device.readSlot(75, data), 32);
+    EXPECT_EQ(device.readSlot(75, data).outcome, CommandOutcome::replied);
     EXPECT_EQ(data, exampleSlot);
 
     const struct {
@@ -74,26 +74,26 @@ TEST_F(Commands, ReadsDecodeTheDeviceMemory) {
     for (const auto& c : counts) {
         firmware().setSlotCount(c.stored);
         int count = 0;
-        EXPECT_EQ(device.readSlotCount(count), 32);
+        EXPECT_EQ(device.readSlotCount(count).outcome, CommandOutcome::replied);
         EXPECT_EQ(count, c.count) << "stored " << int(c.stored);
     }
 }
 
 // The firmware model unpacks and packs on its own, so a layout fault on either side shows here.
 TEST_F(Commands, UploadThenDownloadRoundTripsEverySlot) {
-    EXPECT_EQ(device.stop(), 32);
+    EXPECT_EQ(device.stop().outcome, CommandOutcome::replied);
     EXPECT_FALSE(firmware().playing());
     for (unsigned slot = 0; slot < 76; ++slot)
-        ASSERT_EQ(device.writeSlot(uint8_t(slot), slotOf(slot)), 32);
-    EXPECT_EQ(device.writeSlotCount(42), 32);
-    EXPECT_EQ(device.play(), 32);
+        ASSERT_EQ(device.writeSlot(uint8_t(slot), slotOf(slot)).outcome, CommandOutcome::replied);
+    EXPECT_EQ(device.writeSlotCount(42).outcome, CommandOutcome::replied);
+    EXPECT_EQ(device.play().outcome, CommandOutcome::replied);
     EXPECT_TRUE(firmware().playing());
     EXPECT_EQ(firmware().slotCount(), 42);
 
     for (unsigned slot = 0; slot < 76; ++slot) {
         EXPECT_EQ(firmware().slot(slot), slotOf(slot)) << "slot " << slot;
         SlotData data{};
-        EXPECT_EQ(device.readSlot(uint8_t(slot), data), 32);
+        EXPECT_EQ(device.readSlot(uint8_t(slot), data).outcome, CommandOutcome::replied);
         EXPECT_EQ(data, slotOf(slot)) << "slot " << slot;
     }
     int count = 0;
@@ -102,7 +102,7 @@ TEST_F(Commands, UploadThenDownloadRoundTripsEverySlot) {
 }
 
 TEST_F(Commands, ShowColorsReachesTheLeds) {
-    EXPECT_EQ(device.showColors(exampleColors()), 32);
+    EXPECT_EQ(device.showColors(exampleColors()).outcome, CommandOutcome::replied);
     EXPECT_EQ(firmware().shownColors(), exampleColors());
 }
 
@@ -112,17 +112,19 @@ TEST_F(Commands, MissingOrBrokenRepliesDecodeFromWhatTheReportHolds) {
         const char* name;
         vdev::FaultMode fault;
         int count;
-        int result;
+        CommandOutcome outcome;
+        int replyBytes;
         SlotData slot;
         int slotCount;
     } cases[] = {
-        {"no reply", vdev::FaultMode::noReply, 0, 0, {}, 0},
-        {"late reply", vdev::FaultMode::lateReply, 0, 0, {}, 0},
-        {"device removed", vdev::FaultMode::vanish, 0, -1, {}, 0},
+        {"no reply", vdev::FaultMode::noReply, 0, CommandOutcome::noReply, 0, {}, 0},
+        {"late reply", vdev::FaultMode::lateReply, 0, CommandOutcome::noReply, 0, {}, 0},
+        {"device removed", vdev::FaultMode::vanish, 0, CommandOutcome::gone, 0, {}, 0},
         // Bytes 0..3 came: red 0, green 0 from byte 2 and blue 0, red 1 from byte 3.
         {"short reply",
          vdev::FaultMode::shortReply,
          4,
+         CommandOutcome::shortReply,
          4,
          {1, 4, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 3},
          76},
@@ -139,9 +141,13 @@ TEST_F(Commands, MissingOrBrokenRepliesDecodeFromWhatTheReportHolds) {
         data.fill(0xAA);
         int count = 1234;
         ::testing::internal::CaptureStdout();
-        EXPECT_EQ(device.readSlot(0, data), c.result);
-        EXPECT_EQ(device.readSlotCount(count), c.result);
-        ::testing::internal::GetCapturedStdout();
+        for (const CommandResult& result :
+             {device.readSlot(0, data), device.readSlotCount(count)}) {
+            EXPECT_EQ(result.outcome, c.outcome);
+            EXPECT_EQ(result.replyBytes, c.replyBytes);
+            EXPECT_EQ(result.hasSystemError(), c.outcome == CommandOutcome::gone);
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "the handle never prints";
         EXPECT_EQ(data, c.slot);
         EXPECT_EQ(count, c.slotCount);
     }
@@ -155,9 +161,9 @@ TEST_F(Commands, LateReplyIsNotTakenForTheNextCommandsReply) {
     SlotData data{};
 
     firmware().setFault(vdev::FaultMode::lateReply);
-    EXPECT_EQ(device.readSlot(0, data), 0);
+    EXPECT_EQ(device.readSlot(0, data).outcome, CommandOutcome::noReply);
     firmware().setFault(vdev::FaultMode::none);
-    EXPECT_EQ(device.readSlot(1, data), 32);
+    EXPECT_EQ(device.readSlot(1, data).outcome, CommandOutcome::replied);
     EXPECT_EQ(data, slotOf(101));
 }
 
@@ -166,10 +172,10 @@ TEST_F(Commands, LateReplyIsNotTakenForTheNextCommandsReply) {
 TEST_F(Commands, ReplyStillOnItsWayIsNotTakenForTheNextCommands) {
     firmware().setSlot(3, slotOf(3));
     firmware().setLatency(std::chrono::milliseconds(150));
-    EXPECT_EQ(device.play(), 0);
+    EXPECT_EQ(device.play().outcome, CommandOutcome::noReply);
     firmware().setLatency(std::chrono::milliseconds(5));
     SlotData data{};
-    EXPECT_EQ(device.readSlot(3, data), 32);
+    EXPECT_EQ(device.readSlot(3, data).outcome, CommandOutcome::replied);
     EXPECT_EQ(data, slotOf(3));
 }
 
@@ -178,11 +184,11 @@ TEST_F(Commands, ReplyStillOnItsWayIsNotTakenForTheNextCommands) {
 TEST_F(Commands, ReplyThatNeverComesIsGivenUpAfterOneWait) {
     firmware().setSlotCount(42);
     firmware().setFault(vdev::FaultMode::noReply);
-    EXPECT_EQ(device.play(), 0);
-    EXPECT_EQ(device.stop(), 0);
+    EXPECT_EQ(device.play().outcome, CommandOutcome::noReply);
+    EXPECT_EQ(device.stop().outcome, CommandOutcome::noReply);
     firmware().setFault(vdev::FaultMode::none);
     int count = 0;
-    EXPECT_EQ(device.readSlotCount(count), 32);
+    EXPECT_EQ(device.readSlotCount(count).outcome, CommandOutcome::replied);
     EXPECT_EQ(count, 42);
 }
 
@@ -191,7 +197,7 @@ TEST_F(Commands, ReportsSentUnaskedAreDroppedBeforeARequest) {
     for (int i = 0; i < 3; ++i)
         firmware().queueInputReport({0x05, uint8_t(0x10 + i)});
     int count = 0;
-    EXPECT_EQ(device.readSlotCount(count), 32);
+    EXPECT_EQ(device.readSlotCount(count).outcome, CommandOutcome::replied);
     EXPECT_EQ(count, 76);
 }
 
@@ -215,13 +221,29 @@ TEST(Connect, FindsNoDeviceAndLaterLosesIt) {
     EXPECT_TRUE(device.connected);
     EXPECT_EQ(device.connectFailure(), ConnectFailure::none);
 
-    // A failed second connect keeps `connected` but closes the device: commands fail at the
-    // transport and send nothing.
+    // A failed second connect keeps `connected` but closes the device.
     vdev::setDeviceCount(0);
     EXPECT_EQ(device.connect(), 0);
     EXPECT_TRUE(device.connected);
+}
+
+// After a failed reconnect `connected` stays true with no light open: every command says so,
+// rather than that the light went away, and sends nothing, even to a light plugged in again.
+TEST(Connect, EveryCommandAfterAFailedReconnectFindsNoLightOpen) {
     vdev::setDeviceCount(1);
-    EXPECT_EQ(device.play(), -1);
+    LumaStrand device;
+    ASSERT_EQ(device.connect(), 1);
+    vdev::virtualDevice().setOpenable(false);
+    ASSERT_EQ(device.connect(), 0);
+    ASSERT_TRUE(device.connected);
+    vdev::virtualDevice().setOpenable(true);
+    vdev::virtualDevice().clearReceived();
+    for (const CommandCase& c : commandCases) {
+        SCOPED_TRACE(c.name);
+        const CommandResult result = c.run(device);
+        EXPECT_EQ(result.outcome, CommandOutcome::noLightOpen);
+        EXPECT_FALSE(result.answered());
+    }
     EXPECT_TRUE(vdev::virtualDevice().received().empty());
 }
 
@@ -242,19 +264,20 @@ TEST_F(SharedLight, ACommandWhileAnotherHoldsTheLightSendsNothing) {
     LightHold held(first, std::chrono::milliseconds(0));
     ASSERT_TRUE(held.held());
     firmware().clearReceived();
-    EXPECT_EQ(second.play(), LIGHT_BUSY);
+    EXPECT_EQ(second.play().outcome, CommandOutcome::busy);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(LightHold(second, std::chrono::milliseconds(30)).held());
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
     EXPECT_TRUE(firmware().received().empty());
-    EXPECT_EQ(first.play(), 32);
+    EXPECT_EQ(first.play().outcome, CommandOutcome::replied);
 }
 
 TEST_F(SharedLight, TheNextHolderDropsWhatWasQueuedForTheLast) {
     firmware().setSlotCount(9);
-    EXPECT_EQ(first.stop(), 32); // its reply reached the second handle too
+    EXPECT_EQ(first.stop().outcome,
+              CommandOutcome::replied); // its reply reached the second handle too
     int count = 0;
-    EXPECT_EQ(second.readSlotCount(count), 32);
+    EXPECT_EQ(second.readSlotCount(count).outcome, CommandOutcome::replied);
     EXPECT_EQ(count, 9);
 }
 
@@ -266,7 +289,7 @@ TEST_F(SharedLight, ALateReplyNeverReachesTheNextHolder) {
     firmware().setLatency(std::chrono::milliseconds(150));
     std::thread owing([&] {
         SlotData late{};
-        EXPECT_EQ(first.readSlot(3, late), 0);
+        EXPECT_EQ(first.readSlot(3, late).outcome, CommandOutcome::noReply);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     firmware().setLatency(std::chrono::milliseconds(5));
@@ -274,7 +297,7 @@ TEST_F(SharedLight, ALateReplyNeverReachesTheNextHolder) {
     {
         LightHold hold(second, std::chrono::seconds(2));
         ASSERT_TRUE(hold.held());
-        EXPECT_EQ(second.readSlot(5, data), 32);
+        EXPECT_EQ(second.readSlot(5, data).outcome, CommandOutcome::replied);
     }
     owing.join();
     EXPECT_EQ(data, slotOf(5));
@@ -289,8 +312,8 @@ TEST(SeveralLights, OpenAtOnceEachGetsItsOwnCommandsAndListingClosesNone) {
     const std::vector<ListedLight> listed = listLights();
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_TRUE(listed[0].opens && listed[1].opens);
-    EXPECT_EQ(first.writeSlotCount(11), 32);
-    EXPECT_EQ(second.writeSlotCount(22), 32);
+    EXPECT_EQ(first.writeSlotCount(11).outcome, CommandOutcome::replied);
+    EXPECT_EQ(second.writeSlotCount(22).outcome, CommandOutcome::replied);
     EXPECT_EQ(vdev::virtualDevice(0).slotCount(), 11);
     EXPECT_EQ(vdev::virtualDevice(1).slotCount(), 22);
     EXPECT_EQ(first.path(), "vdev:0");

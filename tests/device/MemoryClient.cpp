@@ -27,9 +27,9 @@ void waitFor(const std::string& file) {
 
 // Each command takes the light for itself, waiting while another editor has it, so that the
 // editors' commands interleave and their memories' writes meet.
-template <typename Command> int held(LumaStrand& device, Command command) {
+template <typename Command> bool repliedWhileHeld(LumaStrand& device, Command command) {
     const LightHold hold(device, std::chrono::seconds(10));
-    return hold.held() ? command() : LIGHT_BUSY;
+    return hold.held() && command().complete();
 }
 
 } // namespace
@@ -51,17 +51,17 @@ int main(int argc, char** argv) {
         for (unsigned i = 0; i < data.size(); ++i)
             data[i] = uint8_t(std::stoi(std::string(1, argv[3][i]), nullptr, 16));
         const auto count = uint8_t(std::atoi(argv[4]));
-        const bool ok = held(device, [&] { return device.stop(); }) == 32 &&
-                        held(device, [&] { return device.writeSlot(slot, data); }) == 32 &&
-                        held(device, [&] { return device.writeSlotCount(count); }) == 32 &&
-                        held(device, [&] { return device.play(); }) == 32;
+        const bool ok = repliedWhileHeld(device, [&] { return device.stop(); }) &&
+                        repliedWhileHeld(device, [&] { return device.writeSlot(slot, data); }) &&
+                        repliedWhileHeld(device, [&] { return device.writeSlotCount(count); }) &&
+                        repliedWhileHeld(device, [&] { return device.play(); });
         return ok ? 0 : 1;
     }
     if (std::strcmp(argv[1], "read") == 0) {
         SlotData data{};
         int count = 0;
-        if (held(device, [&] { return device.readSlotCount(count); }) != 32 ||
-            held(device, [&] { return device.readSlot(slot, data); }) != 32)
+        if (!repliedWhileHeld(device, [&] { return device.readSlotCount(count); }) ||
+            !repliedWhileHeld(device, [&] { return device.readSlot(slot, data); }))
             return 1;
         std::printf("count %d slot ", count);
         for (uint8_t value : data)

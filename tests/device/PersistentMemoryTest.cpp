@@ -257,7 +257,7 @@ TEST(LinkedVirtualDevice, StartsAtPowerOnAndKeepsNothing) {
     EXPECT_EQ(vdev::virtualDevice().slotCount(), 1);
     LumaStrand device;
     ASSERT_EQ(device.connect(), 1);
-    EXPECT_EQ(device.writeSlotCount(5), 32);
+    EXPECT_EQ(device.writeSlotCount(5).outcome, CommandOutcome::replied);
     EXPECT_EQ(vdev::virtualDevice().slotCount(), 5);
     EXPECT_TRUE(fs::is_empty(folder.path()));
     if (previous.empty())

@@ -12,13 +12,13 @@ int main() {
     }
     int count = 0;
     SlotData slot{};
-    const int countResult = device.readSlotCount(count);
-    const int slotResult = device.readSlot(2, slot);
+    const CommandResult countResult = device.readSlotCount(count);
+    const CommandResult slotResult = device.readSlot(2, slot);
     // The memory file gives count 9 and slot 2 = LED 0 red 15, hold 3, fade 5.
-    if (countResult != 32 || count != 9 || slotResult != 32 || slot[0] != 15 || slot[1] != 0 ||
-        slot[24] != 3 || slot[25] != 5) {
+    if (!countResult.complete() || count != 9 || !slotResult.complete() || slot[0] != 15 ||
+        slot[1] != 0 || slot[24] != 3 || slot[25] != 5) {
         std::printf("unexpected memory: count %d (%d), slot 2 red %d hold %d fade %d (%d)\n", count,
-                    countResult, slot[0], slot[24], slot[25], slotResult);
+                    countResult.replyBytes, slot[0], slot[24], slot[25], slotResult.replyBytes);
         return 1;
     }
     std::puts("virtual device preloaded");

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -433,7 +434,11 @@ TEST_F(DeviceCommandsTest, UploadToADeviceThatVanishesMidwayStopsAndSaysSo) {
     virtualDevice().setFault(FaultMode::vanish, 10);
     recordProgress();
     ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
+    ::testing::internal::CaptureStdout();
     form->uploadButtonClick();
+    // The transport's line goes to standard output once; the box keeps its fixed text.
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "err " + std::to_string(ENODEV) + ": No such device\n");
 
     // stop and slots 0..8 arrived; slot 9 was the last one tried.
     EXPECT_EQ(virtualDevice().received().size(), 10u);
@@ -529,11 +534,11 @@ TEST_F(DeviceCommandsTest, PreviewIsSkippedWhileTheLightIsBusy) {
         const LightHold held(otherProgram, std::chrono::milliseconds(0));
         ASSERT_TRUE(held.held());
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(form->previewSlot(0), LIGHT_BUSY);
+        EXPECT_EQ(form->previewSlot(0).outcome, CommandOutcome::busy);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         EXPECT_TRUE(previews().empty());
     }
-    EXPECT_EQ(form->previewSlot(0), 32);
+    EXPECT_EQ(form->previewSlot(0).outcome, CommandOutcome::replied);
     EXPECT_EQ(previews().size(), 1u);
 }
 

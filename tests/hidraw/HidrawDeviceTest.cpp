@@ -7,6 +7,8 @@
 #include "Transfer.h"
 
 #include <cerrno>
+#include <chrono>
+#include <string>
 
 namespace {
 
@@ -29,7 +31,7 @@ TEST_F(Hidraw, EachCommandSendsItsRequestAndGetsItsReply) {
     for (const CommandCase& c : commandCases) {
         SCOPED_TRACE(c.name);
         light().clearReceived();
-        EXPECT_EQ(c.run(device), int(REPORT_SIZE));
+        EXPECT_EQ(c.run(device).outcome, CommandOutcome::replied);
         ASSERT_EQ(light().received().size(), 1u);
         EXPECT_EQ(light().received()[0], c.request);
     }
@@ -38,8 +40,8 @@ TEST_F(Hidraw, EachCommandSendsItsRequestAndGetsItsReply) {
     light().setSlotCount(42);
     SlotData read{};
     int count = 0;
-    EXPECT_EQ(device.readSlot(75, read), int(REPORT_SIZE));
-    EXPECT_EQ(device.readSlotCount(count), int(REPORT_SIZE));
+    EXPECT_EQ(device.readSlot(75, read).outcome, CommandOutcome::replied);
+    EXPECT_EQ(device.readSlotCount(count).outcome, CommandOutcome::replied);
     EXPECT_EQ(read, exampleSlot);
     EXPECT_EQ(count, 42);
 }
@@ -50,12 +52,12 @@ TEST_F(Hidraw, ALightThatDoesNotAnswerTimesOutAndTheNextCommandWorks) {
     light().setFault(vdev::FaultMode::noReply);
     SlotData data{};
     data.fill(9);
-    EXPECT_EQ(device.readSlot(3, data), 0);
+    EXPECT_EQ(device.readSlot(3, data).outcome, CommandOutcome::noReply);
     EXPECT_EQ(data, SlotData{}) << "the request's own bytes decode as zeros";
     light().setFault(vdev::FaultMode::none);
     light().setSlotCount(7);
     int count = 0;
-    EXPECT_EQ(device.readSlotCount(count), int(REPORT_SIZE));
+    EXPECT_EQ(device.readSlotCount(count).outcome, CommandOutcome::replied);
     EXPECT_EQ(count, 7);
 }
 
@@ -68,9 +70,9 @@ TEST_F(Hidraw, ALightUnpluggedDuringAnUploadFailsItAndIsNoLongerListed) {
     const TransferResult result = uploadSequence(device, table);
     EXPECT_EQ(result.failedStep, TransferStep::writeSlot);
     EXPECT_EQ(result.slot, 10u);
-    EXPECT_EQ(result.reply, -1);
-    EXPECT_EQ(device.lastError().code, ENODEV);
-    EXPECT_EQ(device.play(), -1) << "the handle stays broken";
+    EXPECT_EQ(result.command.outcome, CommandOutcome::gone);
+    EXPECT_EQ(result.command.error.code, ENODEV);
+    EXPECT_EQ(device.play().outcome, CommandOutcome::gone) << "the handle stays broken";
     EXPECT_TRUE(listLights().empty());
 }
 
@@ -78,10 +80,60 @@ TEST_F(Hidraw, AnUnpluggedLightFailsTheReadThatWaitsForIt) {
     LumaStrand device;
     ASSERT_EQ(device.connect(), 1);
     lights->unplug(0);
-    EXPECT_EQ(device.play(), -1);
+    EXPECT_EQ(device.play().outcome, CommandOutcome::gone);
     LumaStrand again;
     EXPECT_EQ(again.connect(), 0);
     EXPECT_EQ(again.connectFailure(), ConnectFailure::noDevice);
+}
+
+// What a command met, as the real driver delivers it: a whole reply, none, a cut one, an error of
+// the system, and a light that another program holds.
+TEST_F(Hidraw, EachCommandSaysWhatItMet) {
+    LumaStrand device;
+    ASSERT_EQ(device.connect(), 1);
+    const struct {
+        const char* name;
+        vdev::FaultMode fault;
+        int count;
+        CommandOutcome outcome;
+        int replyBytes;
+    } cases[] = {
+        {"reply", vdev::FaultMode::none, 0, CommandOutcome::replied, int(REPORT_SIZE)},
+        {"no reply", vdev::FaultMode::noReply, 0, CommandOutcome::noReply, 0},
+        {"short reply", vdev::FaultMode::shortReply, 5, CommandOutcome::shortReply, 5},
+        {"gone", vdev::FaultMode::vanish, 0, CommandOutcome::gone, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        light().setFault(c.fault, c.count);
+        const CommandResult result = device.stop();
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.replyBytes, c.replyBytes);
+        EXPECT_EQ(result.answered(), c.replyBytes > 0);
+        EXPECT_EQ(result.complete(), c.outcome == CommandOutcome::replied);
+        if (c.outcome == CommandOutcome::gone) {
+            EXPECT_EQ(result.error.code, ENODEV);
+            EXPECT_EQ(
+                transportErrorLine(result.error).rfind("err " + std::to_string(ENODEV) + ": ", 0),
+                0u)
+                << transportErrorLine(result.error);
+        } else {
+            EXPECT_FALSE(result.hasSystemError());
+        }
+    }
+}
+
+TEST_F(Hidraw, ACommandWhileAnotherProgramHoldsTheLightIsBusyAndSendsNothing) {
+    LumaStrand holder, other;
+    ASSERT_EQ(holder.connect(), 1);
+    ASSERT_EQ(other.connect(), 1);
+    const LightHold held(holder, std::chrono::milliseconds(0));
+    ASSERT_TRUE(held.held());
+    light().clearReceived();
+    const CommandResult result = other.play();
+    EXPECT_EQ(result.outcome, CommandOutcome::busy);
+    EXPECT_FALSE(result.answered());
+    EXPECT_TRUE(light().received().empty());
 }
 
 TEST_F(Hidraw, UploadAndDownloadMoveTheWholeSequence) {
@@ -109,8 +161,8 @@ TEST_F(TwoLights, BothAreListedAndEachIsDrivenAlone) {
     LumaStrand first, second;
     ASSERT_EQ(first.connect("/dev/hidraw0"), 1);
     ASSERT_EQ(second.connect("/dev/hidraw1"), 1);
-    EXPECT_EQ(first.writeSlotCount(3), int(REPORT_SIZE));
-    EXPECT_EQ(second.writeSlotCount(9), int(REPORT_SIZE));
+    EXPECT_EQ(first.writeSlotCount(3).outcome, CommandOutcome::replied);
+    EXPECT_EQ(second.writeSlotCount(9).outcome, CommandOutcome::replied);
     EXPECT_EQ(light(0).slotCount(), 3);
     EXPECT_EQ(light(1).slotCount(), 9);
 }

@@ -17,6 +17,7 @@
 #include <termios.h>
 #include <umockdev.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -90,14 +91,17 @@ struct HidrawLights::Node {
     int slave = -1;  // ours, kept open: a pty master whose slaves are all closed reads EIO
     UMockdevIoctlBase* handler = nullptr;
     std::mutex mutex;
-    std::deque<vdev::Report> inbox;
+    // Each report the model sent, with its length: a cut reply stays cut.
+    std::deque<std::pair<vdev::Report, int>> inbox;
     bool gone = false;
 
     // Takes every report the model has sent into the inbox.
     void collectInput() {
         vdev::Report report{};
-        while (model.readReport(modelHandle, report.data(), report.size(), 0).result > 0) {
-            inbox.push_back(report);
+        for (int length;
+             (length = model.readReport(modelHandle, report.data(), report.size(), 0).result) >
+             0;) {
+            inbox.emplace_back(report, length);
             const char signal = 'r';
             if (::write(master, &signal, 1) != 1)
                 return;
@@ -165,11 +169,11 @@ struct HidrawLights::Node {
         node.collectInput();
         if (node.inbox.empty())
             return fail(client, EAGAIN);
-        vdev::Report report = node.inbox.front();
+        const auto [report, sent] = node.inbox.front();
         node.inbox.pop_front();
         char signal;
         (void)!::read(node.slave, &signal, 1);
-        const int length = std::min(int(report.size()), int(data->data_len));
+        const int length = std::min(sent, int(data->data_len));
         umockdev_ioctl_data_update(data, 0, report.data(), length);
         umockdev_ioctl_client_complete(client, length, 0);
         return true;

@@ -2,6 +2,8 @@
 // which step a failure names. The editor's tests check its bar and boxes on top of these.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "HidTransport.h"
 #include "SlotRecord.h"
 #include "TableCheck.h"
@@ -132,6 +134,29 @@ TEST_F(TransferTest, UploadTakesShortRepliesAsAnswers) {
     firmware().setFault(FaultMode::shortReply, 1);
     EXPECT_TRUE(uploadSequence(light, distinctSlotsTable(3)).ok());
     EXPECT_EQ(firmware().received().size(), 79u);
+}
+
+// A transfer that cannot send anything says why: another program holds the light, or a failed
+// reconnect left no light open (which is not a light that went away).
+TEST_F(TransferTest, ATransferThatCannotSendSaysWhy) {
+    {
+        LumaStrand otherProgram;
+        ASSERT_EQ(otherProgram.connect(), 1);
+        const LightHold held(otherProgram, std::chrono::milliseconds(0));
+        ASSERT_TRUE(held.held());
+        SequenceTable table;
+        const TransferResult busy = downloadSequence(light, table);
+        EXPECT_EQ(busy.command.outcome, CommandOutcome::busy);
+        EXPECT_EQ(describeFailure(busy), "the light is busy: another program is using it");
+    }
+    firmware().setOpenable(false);
+    ASSERT_EQ(light.connect(), 0);
+    const TransferResult closed = uploadSequence(light, distinctSlotsTable(3));
+    EXPECT_EQ(closed.failedStep, TransferStep::stop);
+    EXPECT_EQ(closed.command.outcome, CommandOutcome::noLightOpen);
+    EXPECT_EQ(describeFailure(closed),
+              "no light open (it could not be opened again): nothing sent for the stop command");
+    EXPECT_TRUE(firmware().received().empty());
 }
 
 } // namespace

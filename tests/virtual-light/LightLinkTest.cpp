@@ -354,7 +354,7 @@ TEST_F(FloodingLight, KeepsAtMost64AndTheEditorsDrainCopes) {
     flood();
     for (uint8_t slot = 0; slot < 76; ++slot) {
         SlotData data{};
-        ASSERT_EQ(editor.readSlot(slot, data), 32) << int(slot);
+        ASSERT_EQ(editor.readSlot(slot, data).outcome, CommandOutcome::replied) << int(slot);
         const vdev::SlotValues stored = light.device.slot(slot);
         ASSERT_TRUE(std::equal(data.begin(), data.end(), stored.begin())) << int(slot);
     }
