@@ -169,7 +169,7 @@ struct HidrawLights::Node {
         node.collectInput();
         if (node.inbox.empty())
             return fail(client, EAGAIN);
-        const auto [report, sent] = node.inbox.front();
+        auto [report, sent] = node.inbox.front();
         node.inbox.pop_front();
         char signal;
         (void)!::read(node.slave, &signal, 1);
