@@ -9,7 +9,7 @@
 // Moving a whole sequence between a table and a connected light, as the editor's Upload and
 // Download buttons do, for the editor and the command-line tool alike.
 
-// The command of a transfer that went wrong.
+// The command that went wrong, in a transfer or alone (the tool's play, stop, show and slot).
 enum class TransferStep {
     none,
     stop,

@@ -86,8 +86,8 @@ TEST_F(Hidraw, AnUnpluggedLightFailsTheReadThatWaitsForIt) {
     EXPECT_EQ(again.connectFailure(), ConnectFailure::noDevice);
 }
 
-// What a command met, as the real driver delivers it: a whole reply, none, a cut one, an error of
-// the system, and a light that another program holds.
+// What a command met, as the real driver delivers it: a whole reply, none, a cut one, and an
+// error of the system with its message.
 TEST_F(Hidraw, EachCommandSaysWhatItMet) {
     LumaStrand device;
     ASSERT_EQ(device.connect(), 1);
