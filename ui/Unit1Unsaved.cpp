@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "FileNameEncoding.h"
 #include "RestoreDialog.h"
 #include "SequenceFile.h"
 #include "Sequencetable.h"
@@ -63,9 +64,17 @@ void TForm1::RestoreUnsaved1Click() {
     if (!chosen)
         return;
     SequenceTable restored = sequenceTable;
-    if (loadSequence(modelFileName(chosen->path), restored) != LoadResult::ok) {
-        showError("Error opening file!");
+    const std::string path = modelFileName(chosen->path);
+    std::error_code why;
+    switch (loadSequence(path, restored, &why)) {
+    case LoadResult::openFailed:
+        showError("Error opening file!", fileProblemText(path, why));
         return;
+    case LoadResult::badActiveSlots:
+        showError("Error reading files -- too many active slots!");
+        return;
+    case LoadResult::ok:
+        break;
     }
     changeSequence(
         "Restore",
