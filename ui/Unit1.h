@@ -256,6 +256,8 @@ private:
     // and the system's reason (see fileProblemText).
     void showError(const QString& text, const QString& detail = QString());
     void showSaveFailed(const std::string& path, const std::error_code& why);
+    // Reads a sequence file into `table` as Open does; a file that cannot be read gets Open's box.
+    bool readSequenceFile(const std::string& path, SequenceTable& table);
     // Takes the light for one device button's commands. While another program uses it, waits a
     // few seconds with the busy cursor, then says so in a box and gives null.
     std::unique_ptr<LightHold> holdDevice();

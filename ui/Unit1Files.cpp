@@ -101,20 +101,26 @@ void TForm1::openStartFile(const QStringList& arguments) {
     openSequenceFile(toModelFileName(QFileInfo(arguments[1]).absoluteFilePath()));
 }
 
-void TForm1::openSequenceFile(const std::string& path) {
-    // Read apart, so that a file that cannot be read is no step.
-    SequenceTable opened = sequenceTable;
+bool TForm1::readSequenceFile(const std::string& path, SequenceTable& table) {
     std::error_code why;
-    switch (loadSequence(path, opened, &why)) {
+    switch (loadSequence(path, table, &why)) {
     case LoadResult::openFailed:
         showError("Error opening file!", fileProblemText(path, why));
-        return;
+        return false;
     case LoadResult::badActiveSlots:
         showError("Error reading files -- too many active slots!");
-        return;
+        return false;
     case LoadResult::ok:
         break;
     }
+    return true;
+}
+
+void TForm1::openSequenceFile(const std::string& path) {
+    // Read apart, so that a file that cannot be read is no step.
+    SequenceTable opened = sequenceTable;
+    if (!readSequenceFile(path, opened))
+        return;
     changeSequence(
         "Open",
         [&] {

@@ -1,6 +1,5 @@
 #include "Unit1.h"
 
-#include "FileNameEncoding.h"
 #include "RestoreDialog.h"
 #include "SequenceFile.h"
 #include "Sequencetable.h"
@@ -64,18 +63,8 @@ void TForm1::RestoreUnsaved1Click() {
     if (!chosen)
         return;
     SequenceTable restored = sequenceTable;
-    const std::string path = modelFileName(chosen->path);
-    std::error_code why;
-    switch (loadSequence(path, restored, &why)) {
-    case LoadResult::openFailed:
-        showError("Error opening file!", fileProblemText(path, why));
+    if (!readSequenceFile(modelFileName(chosen->path), restored))
         return;
-    case LoadResult::badActiveSlots:
-        showError("Error reading files -- too many active slots!");
-        return;
-    case LoadResult::ok:
-        break;
-    }
     changeSequence(
         "Restore",
         [&] {
