@@ -1,6 +1,7 @@
 #include "ReservedFile.h"
 
 #include "AtomicFile.h"
+#include "SystemError.h"
 #include "Utf8Path.h"
 #include "WindowsApi.h"
 
@@ -9,19 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The POSIX reason where Windows' error has one, so that messages read alike on every system.
-std::error_code portableError(DWORD code) {
-    const std::error_condition condition =
-        std::system_category().default_error_condition(int(code));
-    if (condition.category() == std::generic_category())
-        return std::error_code(condition.value(), std::generic_category());
-    return std::error_code(int(code), std::system_category());
-}
-
-std::error_code lastError() {
-    return portableError(GetLastError());
-}
 
 bool allocationUnsupported(DWORD code) {
     return code == ERROR_CALL_NOT_IMPLEMENTED || code == ERROR_NOT_SUPPORTED ||
@@ -54,9 +42,9 @@ public:
     std::error_code publish(std::string_view bytes, bool replace) override {
         if (replace && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
             dropTemporary();
-            if (writeFileAtomically(path, bytes))
-                return {};
-            return GetLastError() ? lastError() : std::make_error_code(std::errc::io_error);
+            std::error_code error;
+            writeFileAtomically(path, bytes, &error);
+            return error;
         }
         DWORD written = 0;
         FILE_END_OF_FILE_INFO end{};
@@ -65,7 +53,7 @@ public:
             written != bytes.size() ||
             !SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end) ||
             !FlushFileBuffers(file))
-            return lastError();
+            return lastSystemError();
         CloseHandle(file);
         file = INVALID_HANDLE_VALUE;
         // Without MOVEFILE_REPLACE_EXISTING an existing file is never replaced.
@@ -117,7 +105,7 @@ std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
         if (file == INVALID_HANDLE_VALUE)
             break;
         if (!reserveSpace(file, size)) {
-            error = lastError();
+            error = lastSystemError();
             CloseHandle(file);
             DeleteFileW(temp.c_str());
             return nullptr;
@@ -125,6 +113,6 @@ std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
         error.clear();
         return std::make_unique<WindowsReservedFile>(path, *target, temp, file);
     }
-    error = lastError();
+    error = lastSystemError();
     return nullptr;
 }
