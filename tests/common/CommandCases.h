@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Lumastrand.h"
+#include "VirtualDevice.h"
 #include "WorkedExample.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -36,3 +39,20 @@ inline const CommandCase commandCases[] = {
      {0x07, 0x4B}},
     {"showColors", [](LumaStrand& d) { return d.showColors(exampleColors()); }, exampleShowColors},
 };
+
+// A fault of the light and what a command meets then.
+struct FaultCase {
+    const char* name;
+    vdev::FaultMode fault;
+    int faultCount; // as VirtualDevice::setFault takes it
+    CommandOutcome outcome;
+    int replyBytes;
+};
+
+inline void expectOutcome(const CommandResult& result, const FaultCase& c) {
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.replyBytes, c.replyBytes);
+    EXPECT_EQ(result.answered(), c.replyBytes > 0);
+    EXPECT_EQ(result.complete(), c.outcome == CommandOutcome::replied);
+    EXPECT_EQ(result.hasSystemError(), c.outcome == CommandOutcome::gone);
+}

@@ -109,44 +109,32 @@ TEST_F(Commands, ShowColorsReachesTheLeds) {
 // Without a whole reply the report keeps its request bytes, which decode as 0 past what came.
 TEST_F(Commands, MissingOrBrokenRepliesDecodeFromWhatTheReportHolds) {
     const struct {
-        const char* name;
-        vdev::FaultMode fault;
-        int count;
-        CommandOutcome outcome;
-        int replyBytes;
+        FaultCase fault;
         SlotData slot;
         int slotCount;
     } cases[] = {
-        {"no reply", vdev::FaultMode::noReply, 0, CommandOutcome::noReply, 0, {}, 0},
-        {"late reply", vdev::FaultMode::lateReply, 0, CommandOutcome::noReply, 0, {}, 0},
-        {"device removed", vdev::FaultMode::vanish, 0, CommandOutcome::gone, 0, {}, 0},
+        {{"no reply", vdev::FaultMode::noReply, 0, CommandOutcome::noReply, 0}, {}, 0},
+        {{"late reply", vdev::FaultMode::lateReply, 0, CommandOutcome::noReply, 0}, {}, 0},
+        {{"device removed", vdev::FaultMode::vanish, 0, CommandOutcome::gone, 0}, {}, 0},
         // Bytes 0..3 came: red 0, green 0 from byte 2 and blue 0, red 1 from byte 3.
-        {"short reply",
-         vdev::FaultMode::shortReply,
-         4,
-         CommandOutcome::shortReply,
-         4,
+        {{"short reply", vdev::FaultMode::shortReply, 4, CommandOutcome::shortReply, 4},
          {1, 4, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 3},
          76},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.fault.name);
         vdev::setDeviceCount(1);
         ASSERT_EQ(device.connect(), 1);
         firmware().setSlot(0, exampleSlot);
         firmware().setSlotCount(76);
-        firmware().setFault(c.fault, c.count);
+        firmware().setFault(c.fault.fault, c.fault.faultCount);
 
         SlotData data;
         data.fill(0xAA);
         int count = 1234;
         ::testing::internal::CaptureStdout();
-        for (const CommandResult& result :
-             {device.readSlot(0, data), device.readSlotCount(count)}) {
-            EXPECT_EQ(result.outcome, c.outcome);
-            EXPECT_EQ(result.replyBytes, c.replyBytes);
-            EXPECT_EQ(result.hasSystemError(), c.outcome == CommandOutcome::gone);
-        }
+        expectOutcome(device.readSlot(0, data), c.fault);
+        expectOutcome(device.readSlotCount(count), c.fault);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "the handle never prints";
         EXPECT_EQ(data, c.slot);
         EXPECT_EQ(count, c.slotCount);

@@ -91,34 +91,23 @@ TEST_F(Hidraw, AnUnpluggedLightFailsTheReadThatWaitsForIt) {
 TEST_F(Hidraw, EachCommandSaysWhatItMet) {
     LumaStrand device;
     ASSERT_EQ(device.connect(), 1);
-    const struct {
-        const char* name;
-        vdev::FaultMode fault;
-        int count;
-        CommandOutcome outcome;
-        int replyBytes;
-    } cases[] = {
+    const FaultCase cases[] = {
         {"reply", vdev::FaultMode::none, 0, CommandOutcome::replied, int(REPORT_SIZE)},
         {"no reply", vdev::FaultMode::noReply, 0, CommandOutcome::noReply, 0},
         {"short reply", vdev::FaultMode::shortReply, 5, CommandOutcome::shortReply, 5},
         {"gone", vdev::FaultMode::vanish, 0, CommandOutcome::gone, 0},
     };
-    for (const auto& c : cases) {
+    for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
-        light().setFault(c.fault, c.count);
+        light().setFault(c.fault, c.faultCount);
         const CommandResult result = device.stop();
-        EXPECT_EQ(result.outcome, c.outcome);
-        EXPECT_EQ(result.replyBytes, c.replyBytes);
-        EXPECT_EQ(result.answered(), c.replyBytes > 0);
-        EXPECT_EQ(result.complete(), c.outcome == CommandOutcome::replied);
+        expectOutcome(result, c);
         if (c.outcome == CommandOutcome::gone) {
             EXPECT_EQ(result.error.code, ENODEV);
             EXPECT_EQ(
                 transportErrorLine(result.error).rfind("err " + std::to_string(ENODEV) + ": ", 0),
                 0u)
                 << transportErrorLine(result.error);
-        } else {
-            EXPECT_FALSE(result.hasSystemError());
         }
     }
 }
