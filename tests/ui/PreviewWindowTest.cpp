@@ -20,6 +20,16 @@ namespace {
 
 using std::chrono::milliseconds;
 
+// The fixture's show made to flash: white and blue 0.1 s each, five blinks a second.
+void makeFlashing(SequenceTable& table) {
+    for (unsigned led = 0; led < CELL_COUNT; ++led)
+        table.setColor(0, led, 15, 15, 15);
+    table.setHold(0, 1);
+    table.setFade(0, 0);
+    table.setHold(1, 1);
+    table.setFade(1, 0);
+}
+
 // The preview of a fresh window's sequence on a clock the test moves: slot 0 fades to red over
 // 1 s and holds it 1 s, slot 1 is blue at once, held 1 s.
 class PreviewFixture : public FormFixture {
@@ -176,13 +186,7 @@ TEST_F(PreviewFixture, NoTimerWhileHiddenAndAWarningWhileItMayFlash) {
     preview->show();
     EXPECT_TRUE(preview->frameTimer().isActive());
 
-    // White and blue 0.1 s each: five blinks a second.
-    for (unsigned led = 0; led < CELL_COUNT; ++led)
-        sequenceTable.setColor(0, led, 15, 15, 15);
-    sequenceTable.setHold(0, 1);
-    sequenceTable.setFade(0, 0);
-    sequenceTable.setHold(1, 1);
-    sequenceTable.setFade(1, 0);
+    makeFlashing(sequenceTable);
     preview->sequenceChanged();
     EXPECT_FALSE(preview->warningLabel()->isHidden());
     EXPECT_TRUE(preview->warningLabel()->text().contains(QString("slots 0\u20131")))
@@ -219,12 +223,7 @@ TEST_F(PreviewFixture, TheWarningComingAndGoingOverlapsNothing) {
     };
     expectNothingOverlaps("without the warning");
 
-    for (unsigned led = 0; led < CELL_COUNT; ++led)
-        sequenceTable.setColor(0, led, 15, 15, 15);
-    sequenceTable.setHold(0, 1);
-    sequenceTable.setFade(0, 0);
-    sequenceTable.setHold(1, 1);
-    sequenceTable.setFade(1, 0);
+    makeFlashing(sequenceTable);
     preview->sequenceChanged();
     ASSERT_FALSE(preview->warningLabel()->isHidden());
     expectNothingOverlaps("with the warning");
@@ -292,11 +291,7 @@ TEST_F(PreviewFixture, ExportStartsBesideTheFileWithItsName) {
 // The export warns of flashing as render does, and says nothing of a steady show.
 TEST_F(PreviewFixture, ExportWarnsOfFlashing) {
     EXPECT_TRUE(form->animationFlashWarning().isEmpty());
-    for (unsigned led = 0; led < CELL_COUNT; ++led)
-        sequenceTable.setColor(0, led, 15, 15, 15);
-    sequenceTable.setHold(0, 1);
-    sequenceTable.setFade(0, 0);
-    sequenceTable.setHold(1, 1);
+    makeFlashing(sequenceTable);
     const QString warning = form->animationFlashWarning();
     EXPECT_TRUE(warning.contains(QString("slots 0\u20131"))) << warning.toStdString();
     EXPECT_TRUE(warning.contains("estimate")) << warning.toStdString();
