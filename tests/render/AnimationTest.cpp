@@ -153,6 +153,65 @@ TEST(Animation, AStillShowIsOnePicture) {
               playback::lampColour(show.active[1].lamps, 3));
 }
 
+// The bytes of an animation, as a size and a 64-bit FNV-1a hash, as the encoder wrote them when
+// it still built the whole file in memory: streaming the frames must change none of them.
+struct Digest {
+    size_t size;
+    uint64_t hash;
+    bool operator==(const Digest&) const = default;
+};
+
+void PrintTo(const Digest& d, std::ostream* os) {
+    *os << "{" << d.size << ", 0x" << std::hex << d.hash << std::dec << "}";
+}
+
+Digest digestOf(const std::vector<uint8_t>& bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const uint8_t byte : bytes)
+        hash = (hash ^ byte) * 1099511628211ull;
+    return {bytes.size(), hash};
+}
+
+struct GoldenCase {
+    const char* name;
+    std::vector<Timing> timings;
+    int scale, speed;
+    Digest digest;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GoldenAnimation : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenAnimation, HasTheBytesItAlwaysHad) {
+    const GoldenCase& c = GetParam();
+    EXPECT_EQ(digestOf(render::gifAnimation(showOf(c.timings), {c.scale, c.speed})), c.digest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shows, GoldenAnimation,
+    ::testing::Values(
+        GoldenCase{"FadesAndHolds",
+                   {{2, 4}, {0, 1}, {1, 0}, {0, 0}, {3, 2}},
+                   1,
+                   1,
+                   {17885, 0x71d6cabf65babc9eull}},
+        GoldenCase{"FadesAndHoldsScaled",
+                   {{2, 4}, {0, 1}, {1, 0}, {0, 0}, {3, 2}},
+                   4,
+                   1,
+                   {79277, 0xb0c5dd3866d8b974ull}},
+        GoldenCase{"TenTimesFaster",
+                   {{2, 4}, {0, 1}, {1, 0}, {3, 2}},
+                   2,
+                   10,
+                   {8687, 0x5d771d8dc11affbbull}},
+        GoldenCase{"LongFadeAndHold", {{15, 15}, {1, 0}}, 2, 1, {249725, 0x490fe4dfb6d79057ull}},
+        GoldenCase{"Still", {{0, 0}, {0, 0}}, 16, 1, {11572, 0x8bd9d24c60516afdull}}),
+    [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+
 TEST(Animation, EqualNeighboursAreOneFrame) {
     std::array<SlotData, SLOT_RECORDS> memory{};
     for (unsigned s = 0; s < 3; ++s) {
