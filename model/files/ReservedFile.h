@@ -23,7 +23,8 @@ public:
     // existing file is replaced as the editor's Save replaces it, keeping what the file is.
     virtual std::error_code publishAppended(bool replace) = 0;
 
-    // The whole content at once: appends `bytes` and publishes.
+    // The whole content at once: appends `bytes` and publishes. Like publishAppended, once per
+    // reservation: a retry takes a new one.
     std::error_code publish(std::string_view bytes, bool replace) {
         const std::error_code error = append(bytes);
         return error ? error : publishAppended(replace);
