@@ -283,12 +283,15 @@ TEST_F(PreviewFixture, AFailedExportSaysWhy) {
     ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder + "folder.gif")));
     std::vector<std::pair<std::string, QString>> cases = {
         {folder + "no-such-folder/x.gif", "No such file or directory."},
-        {folder + "plain/x.gif", "Not a directory."},
-        {folder + "folder.gif", "Is a directory."},
     };
-    // A device is never replaced by a file, and never written into as one.
+#ifndef _WIN32
+    // The reasons as POSIX systems give them; a device is never replaced by a file, nor
+    // written into as one.
+    cases.push_back({folder + "plain/x.gif", "Not a directory."});
+    cases.push_back({folder + "folder.gif", "Is a directory."});
     if (QFile::exists("/dev/full"))
         cases.push_back({"/dev/full", "Invalid argument."});
+#endif
     for (const auto& [path, reason] : cases) {
         const BoxSeen seen = exportTo(*form, path);
         ASSERT_TRUE(seen.shown) << path;
