@@ -48,7 +48,7 @@ int decodeCommand(const Invocation& invocation, Console& console) {
         console.out << file << std::flush;
         return console.out ? EXIT_DONE : outputFailed(console);
     }
-    if (!writeFileAtomically(out, file))
-        return report(console, EXIT_FILE_ERROR, out + ": cannot be written");
+    if (std::error_code why; !writeFileAtomically(out, file, &why))
+        return report(console, EXIT_FILE_ERROR, out + ": cannot be written: " + why.message());
     return EXIT_DONE;
 }

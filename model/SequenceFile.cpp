@@ -7,19 +7,26 @@
 #include <filesystem>
 #include <istream>
 
-bool saveSequence(const std::string& path, const SequenceTable& table) {
-    return writeFileAtomically(withSequenceExtension(path), formatSequence(table));
+bool saveSequence(const std::string& path, const SequenceTable& table, std::error_code* why) {
+    return writeFileAtomically(withSequenceExtension(path), formatSequence(table), why);
 }
 
-LoadResult loadSequence(const std::string& path, SequenceTable& table) {
+LoadResult loadSequence(const std::string& path, SequenceTable& table, std::error_code* why) {
     // Only a regular file is a sequence file: a folder cannot be read, and a named pipe would
     // wait for a writer that may never come. Bytes come as they are: a CR before the LF is white
     // space to the reader, so the result is the same on every system.
-    const std::unique_ptr<std::streambuf> file = openRegularFile(path);
-    if (!file)
-        return LoadResult::openFailed;
-    std::istream in(file.get());
-    return readSequence(in, table);
+    std::error_code error;
+    const std::unique_ptr<std::streambuf> file = openRegularFile(path, error);
+    LoadResult result = LoadResult::openFailed;
+    if (file) {
+        std::istream in(file.get());
+        result = readSequence(in, table);
+        if (result == LoadResult::openFailed)
+            error = std::make_error_code(std::errc::io_error);
+    }
+    if (why)
+        *why = error;
+    return result;
 }
 
 std::string withSequenceExtension(const std::string& path) {

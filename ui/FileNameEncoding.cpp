@@ -22,3 +22,7 @@ QString fromModelFileName(const std::string& name) {
 QString displayFileName(const std::string& name) {
     return QDir::toNativeSeparators(fromModelFileName(name));
 }
+
+QString fileProblemText(const std::string& name, const std::error_code& error) {
+    return displayFileName(name) + ": " + QString::fromLocal8Bit(error.message());
+}

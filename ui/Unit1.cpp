@@ -278,7 +278,8 @@ bool TForm1::event(QEvent* event) {
 }
 
 // Message boxes have no owner: they are modal to the whole program.
-void TForm1::showError(const QString& text) {
+void TForm1::showError(const QString& text, const QString& detail) {
     QMessageBox box(QMessageBox::NoIcon, "Error!", text, QMessageBox::Ok);
+    box.setInformativeText(detail);
     box.exec();
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 class GeneratorWindow;
 struct GeneratorStart;
@@ -252,8 +253,12 @@ private:
     void markSequenceSaved();
     void unsavedWorkChanged();
 
-    // Shared by the device and file commands.
-    void showError(const QString& text);
+    // Shared by the device and file commands. `detail` goes below the fixed text, e.g. the file
+    // and the system's reason (see fileProblemText).
+    void showError(const QString& text, const QString& detail = QString());
+    void showSaveFailed(const std::string& path, const std::error_code& why);
+    // Reads a sequence file into `table` as Open does; a file that cannot be read gets Open's box.
+    bool readSequenceFile(const std::string& path, SequenceTable& table);
     // Takes the light for one device button's commands. While another program uses it, waits a
     // few seconds with the busy cursor, then says so in a box and gives null.
     std::unique_ptr<LightHold> holdDevice();

@@ -34,11 +34,13 @@ bool fileExists(const std::string& path) {
 #endif
 }
 
-QString saveFailedText(const std::string& path) {
-    return "Error saving file " + displayFileName(withSequenceExtension(path)) + "!";
-}
-
 } // namespace
+
+// The file written is the name with its extension forced; that is the one the box names.
+void TForm1::showSaveFailed(const std::string& path, const std::error_code& why) {
+    const std::string written = withSequenceExtension(path);
+    showError("Error saving file " + displayFileName(written) + "!", fileProblemText(written, why));
+}
 
 // The chosen file as the model's name of it, or nothing when the dialog was cancelled.
 std::optional<std::string> TForm1::chooseFile(QFileDialog* dialog) {
@@ -99,19 +101,26 @@ void TForm1::openStartFile(const QStringList& arguments) {
     openSequenceFile(toModelFileName(QFileInfo(arguments[1]).absoluteFilePath()));
 }
 
-void TForm1::openSequenceFile(const std::string& path) {
-    // Read apart, so that a file that cannot be read is no step.
-    SequenceTable opened = sequenceTable;
-    switch (loadSequence(path, opened)) {
+bool TForm1::readSequenceFile(const std::string& path, SequenceTable& table) {
+    std::error_code why;
+    switch (loadSequence(path, table, &why)) {
     case LoadResult::openFailed:
-        showError("Error opening file!");
-        return;
+        showError("Error opening file!", fileProblemText(path, why));
+        return false;
     case LoadResult::badActiveSlots:
         showError("Error reading files -- too many active slots!");
-        return;
+        return false;
     case LoadResult::ok:
         break;
     }
+    return true;
+}
+
+void TForm1::openSequenceFile(const std::string& path) {
+    // Read apart, so that a file that cannot be read is no step.
+    SequenceTable opened = sequenceTable;
+    if (!readSequenceFile(path, opened))
+        return;
     changeSequence(
         "Open",
         [&] {
@@ -128,8 +137,8 @@ void TForm1::Save1Click() {
         SaveAs1Click();
         return;
     }
-    if (!saveSequence(fileName)) {
-        showError(saveFailedText(fileName));
+    if (std::error_code why; !saveSequence(fileName, sequenceTable, &why)) {
+        showSaveFailed(fileName, why);
         return;
     }
     markSequenceSaved();
@@ -144,8 +153,8 @@ void TForm1::SaveAs1Click() {
         showBox(QMessageBox::Question, "Notice", "Do you wish to replace existing file?",
                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Cancel)
         return;
-    if (!saveSequence(*path)) {
-        showError(saveFailedText(*path));
+    if (std::error_code why; !saveSequence(*path, sequenceTable, &why)) {
+        showSaveFailed(*path, why);
         return;
     }
     fileName = *path;

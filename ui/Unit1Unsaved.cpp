@@ -63,10 +63,8 @@ void TForm1::RestoreUnsaved1Click() {
     if (!chosen)
         return;
     SequenceTable restored = sequenceTable;
-    if (loadSequence(modelFileName(chosen->path), restored) != LoadResult::ok) {
-        showError("Error opening file!");
+    if (!readSequenceFile(modelFileName(chosen->path), restored))
         return;
-    }
     changeSequence(
         "Restore",
         [&] {

@@ -29,10 +29,8 @@ void TForm1::exportAnimationTo(const std::string& path) {
     const render::EncodedAnimation written = render::writeGifAnimation(
         path, playback::showOf(sequenceTable), render::AnimationOptions{}, true);
     if (written.error) {
-        QMessageBox box(QMessageBox::NoIcon, "Error!",
-                        "Error saving file " + displayFileName(path) + "!", QMessageBox::Ok);
-        box.setInformativeText(QString::fromStdString(written.error.message()) + ".");
-        box.exec();
+        showError("Error saving file " + displayFileName(path) + "!",
+                  fileProblemText(path, written.error));
         return;
     }
     const QString warning = animationFlashWarning();

@@ -14,9 +14,10 @@
 // mix. Where a replacement would change the file (another owner, hard links, attributes that
 // cannot be copied, a folder the user may not change), the file is written in place instead.
 //
-// Returns false when the new content could not be stored whole; after a failed atomic replace
-// an existing file is left exactly as it was.
-bool writeFileAtomically(const std::string& path, std::string_view bytes);
+// Returns false when the new content could not be stored whole, and then `why` (when given) gets
+// the system's reason; after a failed atomic replace an existing file is left exactly as it was.
+bool writeFileAtomically(const std::string& path, std::string_view bytes,
+                         std::error_code* why = nullptr);
 
 // Why writeFileAtomically would refuse the existing file at `path` for the user running the
 // program (root included); nothing when it would write it or no file is there. Lets a caller
@@ -30,5 +31,6 @@ std::error_code whyNotReplaceable(const std::string& path);
 enum class Durability { synced, deferred };
 
 // As above; `synced` is what the two-argument form does.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, Durability durability);
+bool writeFileAtomically(const std::string& path, std::string_view bytes, Durability durability,
+                         std::error_code* why = nullptr);
 #endif

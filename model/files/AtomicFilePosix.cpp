@@ -2,6 +2,7 @@
 
 #include "ExtendedAttributes.h"
 #include "SaveTarget.h"
+#include "SystemError.h"
 #include "UniqueFd.h"
 #include "WriteAll.h"
 
@@ -135,17 +136,22 @@ bool takeIdentity(int replacement, int folder, const std::string& name, const st
 
 enum class Replaced { yes, no, wouldChangeIdentity };
 
+// With Replaced::no, `error` says why.
 Replaced replaceAtomically(int folder, const std::string& name, const struct stat* old,
-                           std::string_view bytes, Durability durability) {
+                           std::string_view bytes, Durability durability, std::error_code& error) {
     const bool synced = durability == Durability::synced;
     ReplacementFile replacement(folder, name);
-    if (!replacement)
+    if (!replacement) {
+        error = lastSystemError();
         return Replaced::no;
+    }
     if (old && !takeIdentity(replacement.fd(), folder, name, *old))
         return Replaced::wouldChangeIdentity;
     if (!writeAll(replacement.fd(), bytes) || (synced && ::fsync(replacement.fd()) != 0) ||
-        !replacement.publish())
+        !replacement.publish()) {
+        error = lastSystemError();
         return Replaced::no;
+    }
     if (synced)
         syncFolder(folder);
     return Replaced::yes;
@@ -155,15 +161,22 @@ Replaced replaceAtomically(int folder, const std::string& name, const struct sta
 // cannot be copied, its other hard links, or a folder the user may not change. The same file
 // gets the new bytes, so all of that stays. The cost: this is not atomic, and a write that fails
 // part-way (a full disk, a crash) leaves the file part new and part old.
-bool overwriteInPlace(int folder, const std::string& name, const struct stat& old,
-                      std::string_view bytes, Durability durability) {
+std::error_code overwriteInPlace(int folder, const std::string& name, const struct stat& old,
+                                 std::string_view bytes, Durability durability) {
     UniqueFd file(
         ::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file)
+        return lastSystemError();
     struct stat now;
-    if (!file || ::fstat(file.get(), &now) != 0 || !sameFile(now, old))
-        return false;
-    return writeAll(file.get(), bytes) && ::ftruncate(file.get(), off_t(bytes.size())) == 0 &&
-           (durability == Durability::deferred || ::fsync(file.get()) == 0) && file.close();
+    if (::fstat(file.get(), &now) != 0)
+        return lastSystemError();
+    // Another file took the name meanwhile; trying again writes whatever is there now.
+    if (!sameFile(now, old))
+        return std::make_error_code(std::errc::resource_unavailable_try_again);
+    if (!writeAll(file.get(), bytes) || ::ftruncate(file.get(), off_t(bytes.size())) != 0 ||
+        (durability == Durability::synced && ::fsync(file.get()) != 0) || !file.close())
+        return lastSystemError();
+    return {};
 }
 
 // Only a regular file is replaced: never a folder, a device or a pipe. One the user may not
@@ -194,34 +207,50 @@ std::error_code whyNotReplaceable(const std::string& path) {
                            std::generic_category());
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes) {
-    return writeFileAtomically(path, bytes, Durability::synced);
-}
+namespace {
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes, Durability durability) {
+std::error_code store(const std::string& path, std::string_view bytes, Durability durability) {
+    errno = 0;
     const std::optional<SaveTarget> target = resolveSaveTarget(path);
     if (!target)
-        return false;
+        return errno ? lastSystemError()
+                     : std::make_error_code(std::errc::no_such_file_or_directory);
     const int folder = target->folder.get();
     const std::string& name = target->name;
 
+    std::error_code error;
     struct stat old;
-    if (::fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT &&
-               replaceAtomically(folder, name, nullptr, bytes, durability) == Replaced::yes;
-    if (const int refused = refusal(folder, name, old)) {
-        errno = refused;
-        return false;
+    if (::fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            return lastSystemError();
+        replaceAtomically(folder, name, nullptr, bytes, durability, error);
+        return error;
     }
+    if (const int refused = refusal(folder, name, old))
+        return std::error_code(refused, std::generic_category());
     if (old.st_nlink > 1 || ::faccessat(folder, ".", W_OK, AT_EACCESS) != 0)
         return overwriteInPlace(folder, name, old, bytes, durability);
-    switch (replaceAtomically(folder, name, &old, bytes, durability)) {
+    switch (replaceAtomically(folder, name, &old, bytes, durability, error)) {
     case Replaced::yes:
-        return true;
+        return {};
     case Replaced::no:
-        return false;
+        return error;
     case Replaced::wouldChangeIdentity:
         break;
     }
     return overwriteInPlace(folder, name, old, bytes, durability);
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::error_code* why) {
+    return writeFileAtomically(path, bytes, Durability::synced, why);
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, Durability durability,
+                         std::error_code* why) {
+    const std::error_code error = store(path, bytes, durability);
+    if (why)
+        *why = error;
+    return !error;
 }

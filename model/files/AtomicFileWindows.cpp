@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include "SystemError.h"
 #include "Utf8Path.h"
 #include "WindowsApi.h"
 
@@ -77,31 +78,48 @@ std::error_code whyNotReplaceable(const std::string& path) {
 // ReplaceFileW keeps the old file's attributes, ACLs and alternate streams; a read-only file is
 // refused, as writing it directly would be. It refuses a relative name (Wine at least), so the
 // target is made absolute first.
-bool writeFileAtomically(const std::string& path, std::string_view bytes) {
+namespace {
+
+std::error_code store(const std::string& path, std::string_view bytes) {
     const std::optional<fs::path> named = pathFromUtf8(path);
     if (!named)
-        return false;
+        return std::make_error_code(std::errc::invalid_argument);
     std::error_code error;
     fs::path target = fs::absolute(*named, error);
-    if (error || !resolveLinks(target))
-        return false;
+    if (error)
+        return error;
+    if (!resolveLinks(target))
+        return std::make_error_code(std::errc::too_many_symbolic_link_levels);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
-        return false;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::make_error_code(std::errc::is_a_directory);
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
+        return std::make_error_code(std::errc::permission_denied);
 
     fs::path tempPath;
     const HANDLE file = createTemporary(target, tempPath);
     if (file == INVALID_HANDLE_VALUE)
-        return false;
-    bool stored = writeAll(file, bytes) && ::FlushFileBuffers(file);
-    stored = ::CloseHandle(file) && stored;
-    if (stored)
-        stored = exists ? ::ReplaceFileW(target.c_str(), tempPath.c_str(), nullptr,
-                                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                        : ::MoveFileExW(tempPath.c_str(), target.c_str(),
-                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!stored)
+        return lastSystemError();
+    if (!writeAll(file, bytes) || !::FlushFileBuffers(file))
+        error = lastSystemError();
+    if (!::CloseHandle(file) && !error)
+        error = lastSystemError();
+    if (!error && !(exists ? ::ReplaceFileW(target.c_str(), tempPath.c_str(), nullptr,
+                                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                           : ::MoveFileExW(tempPath.c_str(), target.c_str(),
+                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)))
+        error = lastSystemError();
+    if (error)
         ::DeleteFileW(tempPath.c_str());
-    return stored;
+    return error;
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::error_code* why) {
+    const std::error_code error = store(path, bytes);
+    if (why)
+        *why = error;
+    return !error;
 }

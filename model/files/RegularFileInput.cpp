@@ -1,5 +1,7 @@
 #include "RegularFileInput.h"
 
+#include "SystemError.h"
+
 #include <array>
 #include <ios>
 
@@ -35,19 +37,29 @@ private:
     HANDLE handle;
 };
 
-// Not inherited by child processes; a folder does not open without backup semantics.
-std::unique_ptr<FileHandle> openRegular(const std::string& path) {
+// Not inherited by child processes. A folder does not open without backup semantics, and is
+// refused as access denied; it is named as a folder, as elsewhere.
+std::unique_ptr<FileHandle> openRegular(const std::string& path, std::error_code& error) {
     const std::optional<std::filesystem::path> named = pathFromUtf8(path);
-    if (!named)
+    if (!named) {
+        error = std::make_error_code(std::errc::invalid_argument);
         return nullptr;
+    }
     const HANDLE handle = ::CreateFileW(named->c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = lastSystemError();
+        const DWORD attributes = ::GetFileAttributesW(named->c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            error = std::make_error_code(std::errc::is_a_directory);
         return nullptr;
+    }
     auto file = std::make_unique<FileHandle>(handle);
-    if (::GetFileType(handle) != FILE_TYPE_DISK)
+    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+        error = notRegularFileError();
         return nullptr;
+    }
     return file;
 }
 
@@ -72,11 +84,18 @@ private:
 
 // Non-blocking, so that opening a pipe or a device returns at once; the mode does not change how
 // a regular file reads.
-std::unique_ptr<FileHandle> openRegular(const std::string& path) {
+std::unique_ptr<FileHandle> openRegular(const std::string& path, std::error_code& error) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info;
-    if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!fd || ::fstat(fd.get(), &info) != 0) {
+        error = lastSystemError();
         return nullptr;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                      : notRegularFileError();
+        return nullptr;
+    }
     return std::make_unique<FileHandle>(std::move(fd));
 }
 
@@ -107,9 +126,25 @@ private:
 
 } // namespace
 
-std::unique_ptr<std::streambuf> openRegularFile(const std::string& path) {
-    std::unique_ptr<FileHandle> file = openRegular(path);
+std::unique_ptr<std::streambuf> openRegularFile(const std::string& path, std::error_code& error) {
+    error.clear();
+    std::unique_ptr<FileHandle> file = openRegular(path, error);
     if (!file)
         return nullptr;
     return std::make_unique<FileInputBuffer>(std::move(file));
+}
+
+namespace {
+
+class FileKindCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "file kind"; }
+    std::string message(int) const override { return "not a regular file"; }
+};
+
+} // namespace
+
+std::error_code notRegularFileError() {
+    static const FileKindCategory category;
+    return std::error_code(1, category);
 }

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "SaveTarget.h"
+#include "SystemError.h"
 #include "UniqueFd.h"
 #include "WriteAll.h"
 
@@ -15,10 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::error_code lastError() {
-    return std::error_code(errno, std::generic_category());
-}
 
 // Whether the file system leaves a call out rather than refusing it, so that the next way of
 // doing the same is worth trying.
@@ -69,7 +66,7 @@ public:
 
     std::error_code append(std::string_view bytes) override {
         if (!writeAll(file.get(), bytes, off_t(appended)))
-            return lastError();
+            return lastSystemError();
         appended += bytes.size();
         return {};
     }
@@ -79,18 +76,18 @@ public:
         const char* name = target.name.c_str();
         const MappedContent content(file.get(), appended);
         if (!content.mapped())
-            return lastError();
+            return lastSystemError();
         const std::string_view bytes = content.bytes();
         struct stat existing;
         if (replace && ::fstatat(folder, name, &existing, AT_SYMLINK_NOFOLLOW) == 0)
             return replaceAsSaveDoes(bytes);
         // The reservation may have made the file longer than its content.
         if (::ftruncate(file.get(), off_t(appended)) != 0 || ::fsync(file.get()) != 0)
-            return lastError();
+            return lastSystemError();
         if (tempName.empty())
             return linkUnnamed(bytes, replace);
         if (!file.close())
-            return lastError();
+            return lastSystemError();
 #ifdef RENAME_NOREPLACE
         if (::renameat2(folder, tempName.c_str(), folder, name, RENAME_NOREPLACE) == 0) {
             tempName.clear();
@@ -99,7 +96,7 @@ public:
         if (errno == EEXIST && replace)
             return replaceAsSaveDoes(bytes);
         if (!unsupported(errno))
-            return lastError();
+            return lastSystemError();
 #endif
         // A hard link is never made over an existing name either.
         if (::linkat(folder, tempName.c_str(), folder, name, 0) == 0) {
@@ -107,7 +104,7 @@ public:
             return {};
         }
         if (!unsupported(errno))
-            return lastError();
+            return lastSystemError();
         return createExclusively(bytes);
     }
 
@@ -118,19 +115,18 @@ private:
         const std::string self = "/proc/self/fd/" + std::to_string(file.get());
         if (::linkat(AT_FDCWD, self.c_str(), target.folder.get(), target.name.c_str(),
                      AT_SYMLINK_FOLLOW) == 0)
-            return file.close() ? std::error_code() : lastError();
+            return file.close() ? std::error_code() : lastSystemError();
         if (errno == EEXIST)
-            return replace ? replaceAsSaveDoes(bytes) : lastError();
+            return replace ? replaceAsSaveDoes(bytes) : lastSystemError();
         return createExclusively(bytes); // no /proc
     }
 
     // The existing file keeps its owner, mode, attributes and links.
     std::error_code replaceAsSaveDoes(std::string_view bytes) {
         dropTemporary();
-        errno = 0;
-        if (writeFileAtomically(path, bytes))
-            return {};
-        return errno ? lastError() : std::make_error_code(std::errc::io_error);
+        std::error_code error;
+        writeFileAtomically(path, bytes, &error);
+        return error;
     }
 
     // Where neither works (some network and FAT file systems): a new file that only this call
@@ -140,9 +136,9 @@ private:
         UniqueFd created(::openat(target.folder.get(), target.name.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!created)
-            return lastError();
+            return lastSystemError();
         if (!writeAll(created.get(), bytes) || ::fsync(created.get()) != 0 || !created.close()) {
-            const std::error_code error = lastError();
+            const std::error_code error = lastSystemError();
             ::unlinkat(target.folder.get(), target.name.c_str(), 0);
             return error;
         }
@@ -196,7 +192,8 @@ std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
     errno = 0;
     std::optional<SaveTarget> target = resolveSaveTarget(path);
     if (!target) {
-        error = errno ? lastError() : std::make_error_code(std::errc::no_such_file_or_directory);
+        error =
+            errno ? lastSystemError() : std::make_error_code(std::errc::no_such_file_or_directory);
         return nullptr;
     }
 #ifdef O_TMPFILE
@@ -212,7 +209,7 @@ std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
         return std::make_unique<PosixReservedFile>(path, std::move(*target), std::string(),
                                                    std::move(unnamed));
     } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
-        error = lastError();
+        error = lastSystemError();
         return nullptr;
     }
 #endif
@@ -238,6 +235,6 @@ std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
         return std::make_unique<PosixReservedFile>(path, std::move(*target), std::move(tempName),
                                                    std::move(file));
     }
-    error = lastError();
+    error = lastSystemError();
     return nullptr;
 }

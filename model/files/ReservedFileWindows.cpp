@@ -1,6 +1,7 @@
 #include "ReservedFile.h"
 
 #include "AtomicFile.h"
+#include "SystemError.h"
 #include "Utf8Path.h"
 #include "WindowsApi.h"
 
@@ -9,19 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The POSIX reason where Windows' error has one, so that messages read alike on every system.
-std::error_code portableError(DWORD code) {
-    const std::error_condition condition =
-        std::system_category().default_error_condition(int(code));
-    if (condition.category() == std::generic_category())
-        return std::error_code(condition.value(), std::generic_category());
-    return std::error_code(int(code), std::system_category());
-}
-
-std::error_code lastError() {
-    return portableError(GetLastError());
-}
 
 bool allocationUnsupported(DWORD code) {
     return code == ERROR_CALL_NOT_IMPLEMENTED || code == ERROR_NOT_SUPPORTED ||
@@ -55,7 +43,7 @@ public:
         DWORD written = 0;
         if (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) ||
             written != bytes.size())
-            return lastError();
+            return lastSystemError();
         appended += bytes.size();
         return {};
     }
@@ -66,15 +54,15 @@ public:
             if (const std::error_code error = readAppended(bytes))
                 return error;
             dropTemporary();
-            if (writeFileAtomically(path, bytes))
-                return {};
-            return GetLastError() ? lastError() : std::make_error_code(std::errc::io_error);
+            std::error_code error;
+            writeFileAtomically(path, bytes, &error);
+            return error;
         }
         FILE_END_OF_FILE_INFO end{};
         end.EndOfFile.QuadPart = LONGLONG(appended);
         if (!SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end) ||
             !FlushFileBuffers(file))
-            return lastError();
+            return lastSystemError();
         CloseHandle(file);
         file = INVALID_HANDLE_VALUE;
         // Without MOVEFILE_REPLACE_EXISTING an existing file is never replaced.
@@ -98,7 +86,7 @@ private:
         if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) ||
             (appended &&
              (!ReadFile(file, bytes.data(), DWORD(appended), &read, nullptr) || read != appended)))
-            return lastError();
+            return lastSystemError();
         return {};
     }
 
@@ -139,7 +127,7 @@ std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
         if (file == INVALID_HANDLE_VALUE)
             break;
         if (!reserveSpace(file, size)) {
-            error = lastError();
+            error = lastSystemError();
             CloseHandle(file);
             DeleteFileW(temp.c_str());
             return nullptr;
@@ -147,6 +135,6 @@ std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
         error.clear();
         return std::make_unique<WindowsReservedFile>(path, *target, temp, file);
     }
-    error = lastError();
+    error = lastSystemError();
     return nullptr;
 }

@@ -99,9 +99,10 @@ void ModalDriver::poll() {
     }
     handled = window;
     stuckTicks = 0;
-    Seen seen{window->windowTitle(), {}, QMessageBox::NoIcon, {}};
+    Seen seen{window->windowTitle(), {}, {}, QMessageBox::NoIcon, {}};
     if (auto* box = qobject_cast<QMessageBox*>(window)) {
         seen.text = box->text();
+        seen.detail = box->informativeText();
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
     }

@@ -29,7 +29,8 @@ public:
 
     struct Seen {
         QString title;
-        QString text; // a message box's text; empty for other windows
+        QString text;   // a message box's text; empty for other windows
+        QString detail; // a message box's informative text, below its text
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
     };

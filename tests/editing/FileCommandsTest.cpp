@@ -223,13 +223,14 @@ struct FailedOpenCase {
     const char* file; // written with `count` on its third line unless `count` is negative
     int count;
     const char* message;
+    const char* reason; // the system's, after the file's name below the message; or none
 };
 
 TEST_F(FileCommandsTest, FailedOpenShowsItsBoxAndChangesNothing) {
     const FailedOpenCase cases[] = {
-        {"missing", "missing.lsSeq", -1, "Error opening file!"},
-        {"count 0", "zero.lsSeq", 0, "Error reading files -- too many active slots!"},
-        {"count 77", "many.lsSeq", 77, "Error reading files -- too many active slots!"},
+        {"missing", "missing.lsSeq", -1, "Error opening file!", "No such file or directory"},
+        {"count 0", "zero.lsSeq", 0, "Error reading files -- too many active slots!", nullptr},
+        {"count 77", "many.lsSeq", 77, "Error reading files -- too many active slots!", nullptr},
     };
     sequenceTable.setColor(1, 1, 3, 4, 5);
     sequenceTable.setActiveSlots(9);
@@ -246,6 +247,8 @@ TEST_F(FileCommandsTest, FailedOpenShowsItsBoxAndChangesNothing) {
         ASSERT_EQ(driver.seen().size(), 2u);
         EXPECT_EQ(driver.seen()[1].title, "Error!");
         EXPECT_EQ(driver.seen()[1].text, c.message);
+        EXPECT_EQ(driver.seen()[1].detail,
+                  c.reason ? QDir::toNativeSeparators(path(c.file)) + ": " + c.reason : QString());
         EXPECT_TRUE(sameTable(sequenceTable, before));
         EXPECT_EQ(form->fileName, path("kept").toStdString());
         EXPECT_EQ(caption(), captionFor(path("kept")));
@@ -290,9 +293,12 @@ TEST_F(FileCommandsTest, StartFileIsOpenedAsOpenWould) {
 TEST_F(FileCommandsTest, UnreadableStartFileShowsTheOpenBox) {
     sequenceTable.setActiveSlots(9);
     const SequenceTable before = sequenceTable;
+    // The file dialog would step into a folder; a start file can name one.
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.lsSeq"));
     const FailedOpenCase cases[] = {
-        {"missing", "missing.lsSeq", -1, "Error opening file!"},
-        {"count 77", "many.lsSeq", 77, "Error reading files -- too many active slots!"},
+        {"missing", "missing.lsSeq", -1, "Error opening file!", "No such file or directory"},
+        {"folder", "folder.lsSeq", -1, "Error opening file!", "Is a directory"},
+        {"count 77", "many.lsSeq", 77, "Error reading files -- too many active slots!", nullptr},
     };
     for (const FailedOpenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,6 +307,8 @@ TEST_F(FileCommandsTest, UnreadableStartFileShowsTheOpenBox) {
         ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
         form->openStartFile({"lumastrand", path(c.file)});
         expectErrorBox(driver, c.message);
+        EXPECT_EQ(driver.seen()[0].detail,
+                  c.reason ? QDir::toNativeSeparators(path(c.file)) + ": " + c.reason : QString());
         EXPECT_TRUE(sameTable(sequenceTable, before));
         EXPECT_EQ(caption(), PLAIN_CAPTION.toStdString());
     }
@@ -313,14 +321,17 @@ TEST_F(FileCommandsTest, FailedSaveAsShowsItsBoxAndKeepsTheName) {
         const char* name;
         QString chosen;
         std::vector<ModalDriver::Step> steps;
+        const char* reason;
     } cases[] = {
         {"folder missing",
          path("no/such/folder/song"),
-         {ModalDriver::chooseFile(path("no/such/folder/song"))}},
+         {ModalDriver::chooseFile(path("no/such/folder/song"))},
+         "No such file or directory"},
         // The target exists, so the replace question comes first.
         {"target is a folder",
          path("taken.txt"),
-         {ModalDriver::chooseFile(path("taken.txt")), ModalDriver::press(QMessageBox::Ok)}},
+         {ModalDriver::chooseFile(path("taken.txt")), ModalDriver::press(QMessageBox::Ok)},
+         "Is a directory"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,11 +342,10 @@ TEST_F(FileCommandsTest, FailedSaveAsShowsItsBoxAndKeepsTheName) {
         form->SaveAs1Click();
         ASSERT_EQ(driver.seen().size(), boxIndex + 1);
         EXPECT_EQ(driver.seen()[boxIndex].title, "Error!");
-        EXPECT_EQ(driver.seen()[boxIndex].text,
-                  "Error saving file " +
-                      QDir::toNativeSeparators(
-                          QString::fromStdString(withSequenceExtension(c.chosen.toStdString()))) +
-                      "!");
+        const QString written = QDir::toNativeSeparators(
+            QString::fromStdString(withSequenceExtension(c.chosen.toStdString())));
+        EXPECT_EQ(driver.seen()[boxIndex].text, "Error saving file " + written + "!");
+        EXPECT_EQ(driver.seen()[boxIndex].detail, written + ": " + c.reason);
         EXPECT_EQ(form->fileName, path("before").toStdString());
         EXPECT_EQ(caption(), captionFor(path("before")));
     }
@@ -345,8 +355,9 @@ TEST_F(FileCommandsTest, FailedSaveShowsItsBox) {
     name(path("gone/song"));
     ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
     form->Save1Click();
-    expectErrorBox(driver,
-                   "Error saving file " + QDir::toNativeSeparators(path("gone/song.lsSeq")) + "!");
+    const QString written = QDir::toNativeSeparators(path("gone/song.lsSeq"));
+    expectErrorBox(driver, "Error saving file " + written + "!");
+    EXPECT_EQ(driver.seen()[0].detail, written + ": No such file or directory");
     EXPECT_EQ(form->fileName, path("gone/song").toStdString());
 }
 
@@ -375,8 +386,11 @@ TEST_F(FileCommandsTest, SaveOverAFileHeldOpenWithoutSharingShowsTheBoxAndLeaves
     {
         ModalDriver driver({ModalDriver::press(QMessageBox::Ok)});
         form->Save1Click();
-        expectErrorBox(driver,
-                       "Error saving file " + QDir::toNativeSeparators(path("held.lsSeq")) + "!");
+        const QString written = QDir::toNativeSeparators(path("held.lsSeq"));
+        expectErrorBox(driver, "Error saving file " + written + "!");
+        // Windows' own words for a file in use, whatever language the system speaks.
+        EXPECT_TRUE(driver.seen()[0].detail.startsWith(written + ": "));
+        EXPECT_GT(driver.seen()[0].detail.size(), written.size() + 2);
     }
     ::CloseHandle(held);
     EXPECT_EQ(readFile(path("held.lsSeq")), "held contents");

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <filesystem>
 #include <functional>
 
 using vdev::virtualDevice;
@@ -140,6 +141,27 @@ TEST_F(UnsavedWorkTest, WorkThatIsUndoneOrSavedIsNotKept) {
     form->keepUnsavedWork();
     form->New1Click();
     EXPECT_TRUE(kept().empty());
+}
+
+// A kept copy that goes while the list is open gets Open's box, with the file and the reason.
+TEST_F(UnsavedWorkTest, ACopyGoneFromUnderTheListGetsOpensBoxAndChangesNothing) {
+    makeWork();
+    form->keepUnsavedWork();
+    ASSERT_EQ(kept().size(), 1u);
+    const std::string copy = kept()[0].path.string();
+    form->New1Click();
+    const SequenceTable before = sequenceTable;
+    ModalDriver driver({[&](QWidget* window) {
+                            ASSERT_TRUE(std::filesystem::remove(copy));
+                            static_cast<QDialog*>(window)->accept();
+                        },
+                        ModalDriver::press(QMessageBox::Ok)});
+    form->RestoreUnsaved1->trigger();
+    ASSERT_EQ(driver.seen().size(), 2u);
+    EXPECT_EQ(driver.seen()[1].text, "Error opening file!");
+    EXPECT_EQ(driver.seen()[1].detail, QDir::toNativeSeparators(QString::fromStdString(copy)) +
+                                           ": No such file or directory");
+    EXPECT_TRUE(sameSequence(sequenceTable, before));
 }
 
 TEST_F(UnsavedWorkTest, WorkIsKeptTheDelayAfterItsLastChangeInOneCopy) {

@@ -17,7 +17,6 @@ TEST(SequenceHistory, UndoAndRedoSwapTheChangedSlotsCountAndFileName) {
     table.setActiveSlots(76);
     fileName = "b";
     ASSERT_TRUE(history.record("Edit", before, table, "a", fileName, 12));
-    const SequenceTable second = table;
     // The selection is no part of a step: undo and redo leave it as it is.
     table.selectCell(75, 7);
     table.deselectCell(0, 0);

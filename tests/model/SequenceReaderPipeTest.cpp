@@ -22,7 +22,9 @@ TEST_F(SequenceReaderPipes, PipeFailsToOpenAndLeavesTable) {
     ASSERT_EQ(::mkfifo(pathOf("pipe.lsSeq").c_str(), 0600), 0);
     const SequenceTable before = patternedTable();
     SequenceTable table = before;
-    EXPECT_EQ(loadSequence(pathOf("pipe.lsSeq"), table), LoadResult::openFailed);
+    std::error_code why;
+    EXPECT_EQ(loadSequence(pathOf("pipe.lsSeq"), table, &why), LoadResult::openFailed);
+    EXPECT_EQ(why.message(), "not a regular file");
     EXPECT_TRUE(sameTable(table, before));
 }
 

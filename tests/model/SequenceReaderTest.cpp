@@ -112,9 +112,15 @@ class SequenceReaderFiles : public TempFolderTest {};
 TEST_F(SequenceReaderFiles, MissingFileOrFolderFailsToOpenAndLeavesTable) {
     std::filesystem::create_directory(folder / "folder.lsSeq");
     const SequenceTable before = patternedTable();
-    for (const char* name : {"missing.lsSeq", "folder.lsSeq"}) {
+    const std::pair<const char*, std::errc> cases[] = {
+        {"missing.lsSeq", std::errc::no_such_file_or_directory},
+        {"folder.lsSeq", std::errc::is_a_directory},
+    };
+    for (const auto& [name, reason] : cases) {
         SequenceTable table = before;
-        EXPECT_EQ(loadSequence(pathOf(name), table), LoadResult::openFailed) << name;
+        std::error_code why;
+        EXPECT_EQ(loadSequence(pathOf(name), table, &why), LoadResult::openFailed) << name;
+        EXPECT_EQ(why, reason) << name;
         EXPECT_TRUE(sameTable(table, before)) << name;
     }
 }

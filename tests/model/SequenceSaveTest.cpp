@@ -121,7 +121,9 @@ TEST_F(SequenceAtomicSave, KeepsOwnerOfExistingFile) {
 }
 
 TEST_F(SequenceAtomicSave, FailsIntoMissingFolder) {
-    EXPECT_FALSE(saveSequence(pathOf("missing/song.lsSeq"), exampleTable()));
+    std::error_code why;
+    EXPECT_FALSE(saveSequence(pathOf("missing/song.lsSeq"), exampleTable(), &why));
+    EXPECT_EQ(why, std::errc::no_such_file_or_directory);
     EXPECT_TRUE(namesIn(folder).empty());
 }
 
@@ -129,7 +131,9 @@ TEST_F(SequenceAtomicSave, FailsOnFolderAndLeavesIt) {
     fs::create_directory(folder / "song.lsSeq");
     writeBytes(folder / "song.lsSeq" / "inside", "kept");
 
-    EXPECT_FALSE(saveSequence(pathOf("song.lsSeq"), exampleTable()));
+    std::error_code why;
+    EXPECT_FALSE(saveSequence(pathOf("song.lsSeq"), exampleTable(), &why));
+    EXPECT_EQ(why, std::errc::is_a_directory);
 
     EXPECT_TRUE(fs::is_directory(folder / "song.lsSeq"));
     EXPECT_EQ(readBytes(folder / "song.lsSeq" / "inside"), "kept");
@@ -140,7 +144,9 @@ TEST_F(SequenceAtomicSave, FailsOnLinkLoop) {
     fs::create_symlink("b.lsSeq", folder / "a.lsSeq");
     fs::create_symlink("a.lsSeq", folder / "b.lsSeq");
 
-    EXPECT_FALSE(saveSequence(pathOf("a.lsSeq"), exampleTable()));
+    std::error_code why;
+    EXPECT_FALSE(saveSequence(pathOf("a.lsSeq"), exampleTable(), &why));
+    EXPECT_EQ(why, std::errc::too_many_symbolic_link_levels);
 
     EXPECT_EQ(fs::read_symlink(folder / "a.lsSeq"), "b.lsSeq");
     EXPECT_EQ(namesIn(folder), (std::set<std::string>{"a.lsSeq", "b.lsSeq"}));

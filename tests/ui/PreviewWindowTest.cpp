@@ -282,22 +282,23 @@ TEST_F(PreviewFixture, AFailedExportSaysWhy) {
     ASSERT_TRUE(QFile(QString::fromStdString(folder + "plain")).open(QIODevice::WriteOnly));
     ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder + "folder.gif")));
     std::vector<std::pair<std::string, QString>> cases = {
-        {folder + "no-such-folder/x.gif", "No such file or directory."},
+        {folder + "no-such-folder/x.gif", "No such file or directory"},
     };
 #ifndef _WIN32
     // The reasons as POSIX systems give them; a device is never replaced by a file, nor
     // written into as one.
-    cases.push_back({folder + "plain/x.gif", "Not a directory."});
-    cases.push_back({folder + "folder.gif", "Is a directory."});
+    cases.push_back({folder + "plain/x.gif", "Not a directory"});
+    cases.push_back({folder + "folder.gif", "Is a directory"});
     if (QFile::exists("/dev/full"))
-        cases.push_back({"/dev/full", "Invalid argument."});
+        cases.push_back({"/dev/full", "Invalid argument"});
 #endif
     for (const auto& [path, reason] : cases) {
         const BoxSeen seen = exportTo(*form, path);
         ASSERT_TRUE(seen.shown) << path;
         EXPECT_EQ(seen.text, "Error saving file " +
                                  QDir::toNativeSeparators(QString::fromStdString(path)) + "!");
-        EXPECT_EQ(seen.informativeText, reason) << path;
+        EXPECT_EQ(seen.informativeText,
+                  QDir::toNativeSeparators(QString::fromStdString(path)) + ": " + reason);
     }
     EXPECT_EQ(
         QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

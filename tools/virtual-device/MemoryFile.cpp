@@ -106,9 +106,10 @@ bool readMemory(std::istream& in, StoredState& state, std::string& error) {
 }
 
 bool readMemoryFile(const std::string& path, StoredState& state, std::string& error) {
-    const std::unique_ptr<std::streambuf> file = openRegularFile(path);
+    std::error_code openError;
+    const std::unique_ptr<std::streambuf> file = openRegularFile(path, openError);
     if (!file) {
-        error = "cannot open it as a regular file";
+        error = openError.message();
         return false;
     }
     // Read whole first, so that the limit holds whatever the file's lines are like.
