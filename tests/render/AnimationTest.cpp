@@ -95,9 +95,10 @@ TEST_P(Animation, PlaysOneRoundAsThePlayerDoesAndLoops) {
     expectFramesFollowThePlayer(show, animation, c.scale, c.speed);
     for (size_t i = 1; i < animation.frames.size(); ++i) {
         if (animation.frames[i].centiseconds < render::LONGEST_FRAME_CS &&
-            animation.frames[i - 1].centiseconds < render::LONGEST_FRAME_CS)
+            animation.frames[i - 1].centiseconds < render::LONGEST_FRAME_CS) {
             EXPECT_NE(animation.frames[i].picture.rgb, animation.frames[i - 1].picture.rgb)
                 << "frame " << i << " repeats the one before";
+        }
     }
 }
 
