@@ -67,7 +67,8 @@ std::string checkCommand(const Invocation& invocation) {
             return invocation.command + ": --" + std::string(option.longName) + " goes with " +
                    commandsTakingText(option.id) + " only";
     if (invocation.waitMilliseconds < 0)
-        return "--wait: '" + invocation.waitText + "' is not a number of seconds (0 to 86400)";
+        return "--wait: '" + invocation.waitText +
+               "' is not a number of seconds (0 to 86400, at most three decimals)";
     // --show stands for the FILE operand.
     const size_t count = invocation.operands.size() + (invocation.show ? 1 : 0);
     if (count < command->minOperands)

@@ -1,8 +1,9 @@
+#include "AnimationFile.h"
 #include "AtomicFile.h"
 #include "CommandSupport.h"
 #include "FlashCheck.h"
-#include "GifAnimation.h"
 #include "Json.h"
+#include "ProgressBar.h"
 #include "ReservedFile.h"
 #include "ShowPicture.h"
 #include "Utf8Path.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -61,6 +63,52 @@ std::string warningLine(const std::string& file, const std::string& warning) {
     return "warning: " + file + " " + warning + " (an estimate from our model of the light)";
 }
 
+// "78.2 MB": the size in decimal units, as file managers show it.
+std::string sizeText(uint64_t bytes) {
+    if (bytes < 1000)
+        return std::to_string(bytes) + " bytes";
+    const bool mega = bytes >= 999950;
+    const uint64_t tenths = (bytes + (mega ? 50000 : 50)) / (mega ? 100000 : 100);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + (mega ? " MB" : " kB");
+}
+
+struct RenderedFile {
+    std::error_code error;
+    uint64_t bytes = 0;
+    size_t frames = 0;
+};
+
+// The frames go to the file as they are drawn; a bar shows how far once that takes a while.
+RenderedFile renderAnimation(const std::string& out, const playback::Show& show,
+                             const render::AnimationOptions& options, bool replace,
+                             std::ostream& err, bool told) {
+    const auto started = std::chrono::steady_clock::now();
+    ProgressBar bar(err, "render", told);
+    const render::EncodedAnimation written =
+        render::writeGifAnimation(out, show, options, replace, [&](size_t done, size_t total) {
+            if (std::chrono::steady_clock::now() - started >= std::chrono::seconds(1))
+                bar.update(unsigned(done), unsigned(total));
+        });
+    return {written.error, written.bytes, written.frames};
+}
+
+// The place is made sure of before the drawing.
+RenderedFile renderTable(const std::string& out, const SequenceTable& table, bool replace) {
+    std::error_code error = whyNotReplaceable(out);
+    std::unique_ptr<ReservedFile> reserved;
+    if (!error)
+        reserved = reserveFile(out, 0, error);
+    if (!reserved)
+        return {error};
+    const std::vector<uint8_t> bytes = render::pngBytes(render::showPicture(table));
+    if (bytes.empty())
+        return {std::make_error_code(std::errc::not_enough_memory)};
+    return {
+        reserved->publish(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), replace),
+        bytes.size()};
+}
+
 } // namespace
 
 int renderCommand(const Invocation& invocation, Console& console) {
@@ -80,30 +128,22 @@ int renderCommand(const Invocation& invocation, Console& console) {
         return status;
     if (const int status = checkNewOutput(out, invocation.force, console))
         return status;
-    // The place is made sure of before the drawing, which may take long.
-    std::error_code error = whyNotReplaceable(out);
-    std::unique_ptr<ReservedFile> reserved;
-    if (!error)
-        reserved = reserveFile(out, 0, error);
-    if (!reserved)
-        return report(console, EXIT_FILE_ERROR, out + ": cannot be written: " + error.message());
-
     const playback::Show show = playback::showOf(table);
-    const std::vector<uint8_t> bytes = extension == ".gif"
-                                           ? render::gifAnimation(show, {*scale, *speed})
-                                           : render::pngBytes(render::showPicture(table));
-    if (bytes.empty())
-        return report(console, EXIT_FILE_ERROR, out + ": the picture could not be made");
-    error = reserved->publish(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-        invocation.force);
-    if (error == std::errc::file_exists)
+    const bool told = console.errIsTerminal && !invocation.quiet;
+    const RenderedFile rendered =
+        extension == ".gif"
+            ? renderAnimation(out, show, {*scale, *speed}, invocation.force, console.err, told)
+            : renderTable(out, table, invocation.force);
+    if (rendered.error == std::errc::file_exists)
         return report(console, EXIT_FILE_ERROR, out + ": already exists (--force replaces it)");
-    if (error)
-        return report(console, EXIT_FILE_ERROR, out + ": cannot be written: " + error.message());
-    if (console.errIsTerminal && !invocation.quiet)
+    if (rendered.error)
+        return report(console, EXIT_FILE_ERROR,
+                      out + ": cannot be written: " + rendered.error.message());
+    if (told)
         report(console, EXIT_DONE,
-               "wrote " + out + " (" + std::to_string((bytes.size() + 1023) / 1024) + " KiB)");
+               "wrote " + out + " (" + sizeText(rendered.bytes) +
+                   (extension == ".gif" ? ", " + std::to_string(rendered.frames) + " frames" : "") +
+                   ")");
     const std::string warning =
         playback::flashWarning(playback::flashStretches(show), show.active.size());
     if (!warning.empty())

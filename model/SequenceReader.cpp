@@ -1,6 +1,7 @@
 #include "SequenceText.h"
 
 #include "HexDigit.h"
+#include "LenientSlotLine.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,8 +17,6 @@ constexpr size_t LINE_BUFFER_SIZE = 4096;
 
 // Counts beyond this are all equally out of range; capping keeps long digit runs from overflowing.
 constexpr long long COUNT_CAP = 1'000'000;
-
-constexpr size_t CHANNELS_PER_SLOT = CELL_COUNT * 3;
 
 class LineReader {
 public:
@@ -96,6 +95,8 @@ public:
         return negative ? -value : value;
     }
 
+    size_t position() const { return pos; }
+
     // The next character as it is, blank or not.
     std::optional<char> character() {
         if (pos >= text.size())
@@ -133,42 +134,7 @@ std::optional<long long> parseActiveSlots(std::string_view line) {
     return scan.integer();
 }
 
-// Fields that a slot line does not give keep the values of a new table's slot.
-struct SlotFields {
-    TimeCode hold = BLANK_HOLD;
-    TimeCode fade = BLANK_FADE;
-    uint8_t channels[CHANNELS_PER_SLOT] = {};
-};
-
-// "slot %02d %c %c - %s"; the slot number is matched but not used: the line's position decides.
-SlotFields parseSlotLine(std::string_view line) {
-    SlotFields fields;
-    FieldScanner scan(line);
-    if (!scan.literal("slot") || !scan.integer(2))
-        return fields;
-    scan.skipBlanks();
-    const std::optional<char> hold = scan.character();
-    if (!hold)
-        return fields;
-    fields.hold = hexDigitValue(*hold);
-    scan.skipBlanks();
-    const std::optional<char> fade = scan.character();
-    if (!fade)
-        return fields;
-    fields.fade = hexDigitValue(*fade);
-    scan.skipBlanks();
-    if (!scan.literal("-"))
-        return fields;
-    const std::optional<std::string_view> colors = scan.word();
-    if (!colors)
-        return fields;
-    const size_t given = std::min(colors->size(), CHANNELS_PER_SLOT);
-    for (size_t i = 0; i < given; ++i)
-        fields.channels[i] = hexDigitValue((*colors)[i]);
-    return fields;
-}
-
-void storeSlot(SequenceTable& table, unsigned slot, const SlotFields& fields) {
+void storeSlot(SequenceTable& table, unsigned slot, const LenientSlotLine& fields) {
     table.setHold(slot, fields.hold);
     table.setFade(slot, fields.fade);
     for (unsigned cell = 0; cell < CELL_COUNT; ++cell) {
@@ -178,6 +144,41 @@ void storeSlot(SequenceTable& table, unsigned slot, const SlotFields& fields) {
 }
 
 } // namespace
+
+// The slot number is matched but not used: the line's position decides.
+LenientSlotLine readSlotLineLeniently(std::string_view line) {
+    LenientSlotLine fields;
+    FieldScanner scan(line.substr(0, line.find('\0')));
+    if (!scan.literal("slot") || !scan.integer(2))
+        return fields;
+    scan.skipBlanks();
+    fields.holdAt = scan.position();
+    const std::optional<char> hold = scan.character();
+    if (!hold) {
+        fields.holdAt = LenientSlotLine::NOWHERE;
+        return fields;
+    }
+    fields.hold = hexDigitValue(*hold);
+    scan.skipBlanks();
+    fields.fadeAt = scan.position();
+    const std::optional<char> fade = scan.character();
+    if (!fade) {
+        fields.fadeAt = LenientSlotLine::NOWHERE;
+        return fields;
+    }
+    fields.fade = hexDigitValue(*fade);
+    scan.skipBlanks();
+    if (!scan.literal("-"))
+        return fields;
+    const std::optional<std::string_view> colors = scan.word();
+    if (!colors)
+        return fields;
+    fields.coloursAt = scan.position() - colors->size();
+    fields.coloursGiven = std::min(colors->size(), LenientSlotLine::CHANNELS);
+    for (size_t i = 0; i < fields.coloursGiven; ++i)
+        fields.channels[i] = hexDigitValue((*colors)[i]);
+    return fields;
+}
 
 LoadResult readSequence(std::istream& in, SequenceTable& table) {
     LineReader lines(in);
@@ -197,8 +198,8 @@ LoadResult readSequence(std::istream& in, SequenceTable& table) {
     SequenceTable loaded = table;
     loaded.setActiveSlots(static_cast<int32_t>(*count));
     for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
-        const SlotFields fields =
-            lines.next(line) ? parseSlotLine(matchedText(line)) : SlotFields{};
+        const LenientSlotLine fields =
+            lines.next(line) ? readSlotLineLeniently(line) : LenientSlotLine{};
         storeSlot(loaded, slot, fields);
     }
     if (lines.failed())

@@ -1,6 +1,7 @@
 #include "StrictSequence.h"
 
 #include "HexDigit.h"
+#include "LenientSlotLine.h"
 #include "SequenceText.h"
 
 namespace {
@@ -91,20 +92,100 @@ std::string expectedSlotLine(unsigned slot) {
     return "expected a slot line 'slot " + number + " H F - ' and 24 digits";
 }
 
+// What is wrong with the line's form, its digits apart.
+std::optional<SequenceProblem> layoutProblem(std::string_view line, unsigned slot) {
+    const std::string number{char('0' + slot / 10), char('0' + slot % 10)};
+    const std::string prefix = "slot " + number + " ";
+    if (line.size() == SLOT_LINE_LENGTH && line.substr(0, prefix.size()) == prefix &&
+        line[9] == ' ' && line.substr(11, 3) == " - ")
+        return std::nullopt;
+    if (line.substr(0, 5) == "slot " && line.size() >= 7 && line.substr(5, 2) != number &&
+        line.size() == SLOT_LINE_LENGTH)
+        return SequenceProblem{0, "slot number " + std::string(line.substr(5, 2)) + " where slot " +
+                                      number + " belongs"};
+    return SequenceProblem{0, expectedSlotLine(slot) + ", found " + shown(line)};
+}
+
+// The places in the line (counted from 0) of the digits that the editor reads as 0 although
+// the line does not have a 0 there: characters that are no digit, and the colours after the
+// line ends for the editor (at a NUL byte, or short of 24 digits).
+std::vector<size_t> zeroDigitPlaces(std::string_view line) {
+    const LenientSlotLine read = readSlotLineLeniently(line);
+    std::vector<size_t> places;
+    const auto check = [&](size_t at) {
+        if (at < line.size() && !hexDigit(line[at], HexLetters::upperCase))
+            places.push_back(at);
+    };
+    if (read.holdAt != LenientSlotLine::NOWHERE)
+        check(read.holdAt);
+    if (read.fadeAt != LenientSlotLine::NOWHERE)
+        check(read.fadeAt);
+    // Colours the editor finds none of are taken from where the exact form has them.
+    const size_t colours = read.coloursAt == LenientSlotLine::NOWHERE
+                               ? SLOT_LINE_LENGTH - DIGITS_PER_SLOT
+                               : read.coloursAt;
+    for (size_t i = 0; i < read.coloursGiven; ++i)
+        check(colours + i);
+    for (size_t i = read.coloursGiven; i < LenientSlotLine::CHANNELS; ++i) {
+        const size_t at = colours + i;
+        if (at >= line.size() || line[at] != '0')
+            places.push_back(at);
+    }
+    return places;
+}
+
+// "columns 15–32, 36": the places counted from 1 as editors count columns, runs joined.
+std::string columnsText(const std::vector<size_t>& places) {
+    std::string text = places.size() == 1 ? "column " : "columns ";
+    for (size_t i = 0; i < places.size();) {
+        size_t last = i;
+        while (last + 1 < places.size() && places[last + 1] == places[last] + 1)
+            ++last;
+        text += (i ? ", " : "") + std::to_string(places[i] + 1);
+        if (last > i)
+            text += "\u2013" + std::to_string(places[last] + 1);
+        i = last + 1;
+    }
+    return text;
+}
+
+// The hold and fade that the editor finds no character for (the line ends before them for it)
+// get a new slot's values.
+std::optional<SequenceProblem> filledInNote(std::string_view line) {
+    const LenientSlotLine read = readSlotLineLeniently(line);
+    const std::string hold = "hold " + std::to_string(BLANK_HOLD);
+    const std::string fade = "fade " + std::to_string(BLANK_FADE);
+    if (read.holdAt == LenientSlotLine::NOWHERE)
+        return SequenceProblem{0, "no hold or fade as the editor reads the line: filled in as " +
+                                      hold + ", " + fade};
+    if (read.fadeAt == LenientSlotLine::NOWHERE)
+        return SequenceProblem{0, "no fade as the editor reads the line: filled in as " + fade};
+    return std::nullopt;
+}
+
+// The digits of one slot line that the editor reads as 0: one is named with its character and
+// field, more are counted with their columns.
+std::optional<SequenceProblem> zeroDigitsNote(std::string_view line, bool laidOut) {
+    const std::vector<size_t> places = zeroDigitPlaces(line);
+    if (places.empty())
+        return std::nullopt;
+    if (places.size() == 1 && laidOut && places[0] < line.size()) {
+        const size_t at = places[0];
+        const char* field = at == 8 ? "hold" : at == 10 ? "fade" : "colours";
+        if (auto problem = digitProblem(line[at], field))
+            return SequenceProblem{0, *problem};
+    }
+    return SequenceProblem{0, std::to_string(places.size()) +
+                                  (places.size() == 1 ? " digit" : " digits") + " read as 0 (" +
+                                  columnsText(places) + ")"};
+}
+
 } // namespace
 
 std::optional<SequenceProblem> readSlotLineStrictly(std::string_view line, unsigned slot,
                                                     SequenceTable& table) {
-    const std::string number{char('0' + slot / 10), char('0' + slot % 10)};
-    const std::string prefix = "slot " + number + " ";
-    if (line.size() != SLOT_LINE_LENGTH || line.substr(0, prefix.size()) != prefix ||
-        line[9] != ' ' || line.substr(11, 3) != " - ") {
-        if (line.substr(0, 5) == "slot " && line.size() >= 7 && line.substr(5, 2) != number &&
-            line.size() == SLOT_LINE_LENGTH)
-            return SequenceProblem{0, "slot number " + std::string(line.substr(5, 2)) +
-                                          " where slot " + number + " belongs"};
-        return SequenceProblem{0, expectedSlotLine(slot) + ", found " + shown(line)};
-    }
+    if (auto problem = layoutProblem(line, slot))
+        return problem;
     if (auto problem = digitProblem(line[8], "hold"))
         return SequenceProblem{0, *problem};
     if (auto problem = digitProblem(line[10], "fade"))
@@ -186,7 +267,6 @@ std::optional<SequenceProblem> readSequenceStrictly(std::string_view text, Seque
 std::vector<SequenceProblem> lenientReadNotes(std::string_view text) {
     const std::vector<Line> lines = splitLines(text);
     std::vector<SequenceProblem> notes;
-    SequenceTable scratch;
     for (unsigned slot = 0; slot < SLOT_COUNT; ++slot) {
         const unsigned number = FIRST_SLOT_LINE + slot;
         if (number > lines.size()) {
@@ -195,10 +275,14 @@ std::vector<SequenceProblem> lenientReadNotes(std::string_view text) {
                                          ", fade " + std::to_string(BLANK_FADE)});
             continue;
         }
-        if (auto problem = readSlotLineStrictly(lines[number - 1].text, slot, scratch)) {
-            problem->line = number;
-            notes.push_back(*problem);
-        }
+        const std::string_view line = lines[number - 1].text;
+        const std::optional<SequenceProblem> layout = layoutProblem(line, slot);
+        if (layout)
+            notes.push_back({number, layout->what});
+        if (auto filled = filledInNote(line))
+            notes.push_back({number, filled->what});
+        if (auto zeros = zeroDigitsNote(line, !layout))
+            notes.push_back({number, zeros->what});
     }
     return notes;
 }

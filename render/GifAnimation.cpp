@@ -12,10 +12,27 @@ namespace render {
 
 namespace {
 
-int appendBytes(GifFileType* gif, const GifByteType* bytes, int length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
-    out->insert(out->end(), bytes, bytes + length);
+// The sink and the first error it gave, which giflib only sees as a short write.
+struct Output {
+    const GifSink& sink;
+    std::error_code error;
+    uint64_t written = 0;
+};
+
+int putBytes(GifFileType* gif, const GifByteType* bytes, int length) {
+    auto* out = static_cast<Output*>(gif->UserData);
+    if (out->error)
+        return 0;
+    out->error = out->sink(std::string_view(reinterpret_cast<const char*>(bytes), size_t(length)));
+    if (out->error)
+        return 0;
+    out->written += uint64_t(length);
     return length;
+}
+
+std::error_code encoderError(int code) {
+    return std::make_error_code(code == E_GIF_ERR_NOT_ENOUGH_MEM ? std::errc::not_enough_memory
+                                                                 : std::errc::io_error);
 }
 
 struct GifCloser {
@@ -83,29 +100,48 @@ bool putFrame(GifFileType* gif, const playback::Picture& picture, int centisecon
 
 } // namespace
 
-std::vector<uint8_t> gifAnimation(const playback::Show& show, const AnimationOptions& options) {
+EncodedAnimation encodeGifAnimation(const playback::Show& show, const AnimationOptions& options,
+                                    const GifSink& sink, const FrameProgress& progress) {
     const std::vector<AnimationFrame> frames = animationFrames(show, options.speed);
     const int scale = std::clamp(options.scale, 1, 64);
     const playback::Picture first = playback::lampRowPicture(frames.front().lamps, scale);
 
-    std::vector<uint8_t> bytes;
+    Output output{sink, {}};
     int error = 0;
-    std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&bytes, appendBytes, &error));
+    std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&output, putBytes, &error));
     if (!gif)
-        return {};
+        return {encoderError(error)};
     EGifSetGifVersion(gif.get(), true);
     bool ok = EGifPutScreenDesc(gif.get(), first.width, first.height, 8, 0, nullptr) == GIF_OK;
     if (ok && frames.size() > 1)
         ok = putLoopForever(gif.get());
+    size_t done = 0;
     for (const AnimationFrame& frame : frames) {
         if (!ok)
             break;
         ok = putFrame(gif.get(), playback::lampRowPicture(frame.lamps, scale), frame.centiseconds);
+        if (ok && progress)
+            progress(++done, frames.size());
     }
-    const bool closed = EGifCloseFile(gif.release(), &error) == GIF_OK;
-    if (!ok || !closed)
-        return {};
-    return bytes;
+    if (!ok)
+        error = gif->Error;
+    // Closing writes the trailer, and frees the encoder whether or not that works.
+    if (EGifCloseFile(gif.release(), ok ? &error : nullptr) != GIF_OK)
+        ok = false;
+    if (output.error)
+        return {output.error, output.written, done};
+    if (!ok)
+        return {encoderError(error), output.written, done};
+    return {{}, output.written, frames.size()};
+}
+
+std::vector<uint8_t> gifAnimation(const playback::Show& show, const AnimationOptions& options) {
+    std::vector<uint8_t> bytes;
+    const EncodedAnimation encoded = encodeGifAnimation(show, options, [&](std::string_view more) {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return std::error_code();
+    });
+    return encoded.error ? std::vector<uint8_t>() : bytes;
 }
 
 } // namespace render

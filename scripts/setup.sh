@@ -13,8 +13,9 @@ PACKAGES=(
     fonts-wine
 )
 # umockdev: the tests of the system's hidapi on simulated /dev/hidraw nodes (tests/hidraw).
+# groff-base renders the manual page to compare it with its plain text (scripts/manual-text.sh).
 TEST_PACKAGES=(
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev groff-base
     clang libclang-rt-14-dev clang-format
     xvfb xauth desktop-file-utils shared-mime-info appstream dpkg-dev file librsvg2-bin lintian
     umockdev libumockdev-dev

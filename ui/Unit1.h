@@ -183,8 +183,9 @@ public:
     PreviewWindow* previewWindow = nullptr; // made when first opened
     void PreviewSequence1Click();
     void ExportAnimation1Click();
-    // Writes one round of the sequence as an animated GIF; false when it could not be written.
-    bool exportAnimation(const std::string& path);
+    // Writes one round of the sequence as the animated GIF at `path`, replacing a file there, and
+    // says why it could not, or warns of flashing.
+    void exportAnimationTo(const std::string& path);
     // Points the export dialog at the sequence file's folder (else the documents folder) and
     // suggests the file's name (else "sequence") as a GIF.
     void prepareExportDialog();

@@ -1,10 +1,9 @@
 #include "Unit1.h"
 
-#include "AtomicFile.h"
+#include "AnimationFile.h"
 #include "ClockSinceStart.h"
 #include "FileNameEncoding.h"
 #include "FlashCheck.h"
-#include "GifAnimation.h"
 #include "PreviewWindow.h"
 #include "Sequencetable.h"
 
@@ -25,12 +24,20 @@ void TForm1::PreviewSequence1Click() {
     previewWindow->activateWindow();
 }
 
-bool TForm1::exportAnimation(const std::string& path) {
-    const std::vector<uint8_t> bytes =
-        render::gifAnimation(playback::showOf(sequenceTable), render::AnimationOptions{});
-    return !bytes.empty() &&
-           writeFileAtomically(
-               path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+// The dialog asked before replacing a file, so an existing one is replaced.
+void TForm1::exportAnimationTo(const std::string& path) {
+    const render::EncodedAnimation written = render::writeGifAnimation(
+        path, playback::showOf(sequenceTable), render::AnimationOptions{}, true);
+    if (written.error) {
+        showError("Error saving file " + displayFileName(path) + "!",
+                  fileProblemText(path, written.error));
+        return;
+    }
+    const QString warning = animationFlashWarning();
+    if (!warning.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, "Export Animation", warning, QMessageBox::Ok);
+        box.exec();
+    }
 }
 
 void TForm1::prepareExportDialog() {
@@ -56,15 +63,6 @@ QString TForm1::animationFlashWarning() const {
 void TForm1::ExportAnimation1Click() {
     prepareExportDialog();
     const std::optional<std::string> path = chooseFile(ExportDialog1);
-    if (!path)
-        return;
-    if (!exportAnimation(*path)) {
-        showError("Error saving file " + displayFileName(*path) + "!");
-        return;
-    }
-    const QString warning = animationFlashWarning();
-    if (!warning.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, "Export Animation", warning, QMessageBox::Ok);
-        box.exec();
-    }
+    if (path)
+        exportAnimationTo(*path);
 }

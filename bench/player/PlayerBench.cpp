@@ -40,6 +40,22 @@ void GifAtScaleOne(benchmark::State& state) {
 }
 BENCHMARK(GifAtScaleOne)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The encoder streaming its bytes as render writes them to a file, without the file: the time
+// grows with the scale's pixels while only one frame is held at a time.
+void GifStreamed(benchmark::State& state) {
+    const playback::Show show = fullShow();
+    const int scale = int(state.range(0));
+    uint64_t bytes = 0;
+    for (auto _ : state) {
+        bytes = render::encodeGifAnimation(show, {scale, 1}, [](std::string_view) {
+                    return std::error_code();
+                }).bytes;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(GifStreamed)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -5,12 +5,10 @@
 #include "PreviewWindow.h"
 #include "ShowGalleryWindow.h"
 
-#include <QApplication>
-#include <QEventLoop>
+#include "QtBench.h"
 #include <QListWidget>
-#include <QTimer>
+
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 namespace {
 
@@ -40,11 +38,7 @@ void GalleryCoreShare(benchmark::State& state) {
         window->hide();
     double share = 0;
     for (auto _ : state) {
-        const std::clock_t cpuBefore = std::clock();
-        QEventLoop loop;
-        QTimer::singleShot(4000, &loop, &QEventLoop::quit);
-        loop.exec();
-        share = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC / 4.0;
+        share = coreShareOfEventLoop(4);
     }
     state.counters["core_percent"] = share * 100;
 }
@@ -53,12 +47,5 @@ BENCHMARK(GalleryCoreShare)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSec
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
-    useGalleryFolder(LUMASTRAND_GALLERY);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv, [] { useGalleryFolder(LUMASTRAND_GALLERY); });
 }

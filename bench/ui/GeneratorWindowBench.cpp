@@ -8,8 +8,10 @@
 #include "Sequencetable.h"
 #include "Unit1.h"
 
+#include "QtBench.h"
 #include <QApplication>
 #include <QSpinBox>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -43,9 +45,5 @@ BENCHMARK(LampsFollowAParameter)
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

@@ -7,7 +7,9 @@
 #include "Unit1.h"
 #include "VirtualDevice.h"
 
+#include "QtBench.h"
 #include <QApplication>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -44,9 +46,5 @@ BENCHMARK(LivePreviewWhilePainting)
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

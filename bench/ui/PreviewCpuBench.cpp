@@ -5,11 +5,10 @@
 #include "PreviewWindow.h"
 #include "Sequencetable.h"
 
-#include <QApplication>
-#include <QEventLoop>
+#include "QtBench.h"
 #include <QTimer>
+
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 namespace {
 
@@ -36,11 +35,7 @@ void PreviewPlaying(benchmark::State& state) {
     int wakes = 0;
     QObject::connect(&preview.frameTimer(), &QTimer::timeout, [&] { ++wakes; });
     for (auto _ : state) {
-        const std::clock_t cpuBefore = std::clock();
-        QEventLoop loop;
-        QTimer::singleShot(4000, &loop, &QEventLoop::quit);
-        loop.exec();
-        share = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC / 4.0;
+        share = coreShareOfEventLoop(4);
     }
     state.counters["core_percent"] = share * 100;
     state.counters["wakes_per_second"] = wakes / 4.0;
@@ -50,11 +45,5 @@ BENCHMARK(PreviewPlaying)->Arg(1)->Arg(60)->Iterations(1)->Unit(benchmark::kSeco
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

@@ -14,11 +14,21 @@ class ReservedFile {
 public:
     virtual ~ReservedFile() = default;
 
-    // Writes `bytes` (at most the reserved size) and puts the file at the target's name. Without
-    // `replace` a file that is there by then is never replaced (the result is then
-    // std::errc::file_exists); with it an existing file is replaced as the editor's Save replaces
-    // it, keeping what the file is.
-    virtual std::error_code publish(std::string_view bytes, bool replace) = 0;
+    // Writes `bytes` after what was appended before, so that content made piece by piece never
+    // has to be held whole in memory. The reserved size is no limit.
+    virtual std::error_code append(std::string_view bytes) = 0;
+
+    // Puts the file, with what was appended, at the target's name. Without `replace` a file that
+    // is there by then is never replaced (the result is then std::errc::file_exists); with it an
+    // existing file is replaced as the editor's Save replaces it, keeping what the file is.
+    virtual std::error_code publishAppended(bool replace) = 0;
+
+    // The whole content at once: appends `bytes` and publishes. Like publishAppended, once per
+    // reservation: a retry takes a new one.
+    std::error_code publish(std::string_view bytes, bool replace) {
+        const std::error_code error = append(bytes);
+        return error ? error : publishAppended(replace);
+    }
 };
 
 // A `size` of 0 reserves no space, for content whose size is not known yet. Nothing, with the

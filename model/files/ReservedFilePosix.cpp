@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,35 @@ bool unsupported(int error) {
            error == EPERM;
 }
 
+// The appended content as bytes in memory for the ways of publishing that write it once more:
+// the file is mapped, so that only those ways read its pages, and the mapping outlives the
+// descriptor and the file's name.
+class MappedContent {
+public:
+    MappedContent(int fd, size_t size) : size(size) {
+        if (size == 0)
+            return;
+        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+        if (mapped != MAP_FAILED)
+            data = mapped;
+    }
+    ~MappedContent() {
+        if (data)
+            ::munmap(data, size);
+    }
+    MappedContent(const MappedContent&) = delete;
+    MappedContent& operator=(const MappedContent&) = delete;
+
+    bool mapped() const { return size == 0 || data; }
+    std::string_view bytes() const {
+        return data ? std::string_view(static_cast<const char*>(data), size) : std::string_view();
+    }
+
+private:
+    size_t size;
+    void* data = nullptr;
+};
+
 class PosixReservedFile : public ReservedFile {
 public:
     PosixReservedFile(std::string path, SaveTarget target, std::string tempName, UniqueFd file)
@@ -34,14 +64,25 @@ public:
             ::unlinkat(target.folder.get(), tempName.c_str(), 0);
     }
 
-    std::error_code publish(std::string_view bytes, bool replace) override {
+    std::error_code append(std::string_view bytes) override {
+        if (!writeAll(file.get(), bytes, off_t(appended)))
+            return lastSystemError();
+        appended += bytes.size();
+        return {};
+    }
+
+    std::error_code publishAppended(bool replace) override {
         const int folder = target.folder.get();
         const char* name = target.name.c_str();
+        const MappedContent content(file.get(), appended);
+        if (!content.mapped())
+            return lastSystemError();
+        const std::string_view bytes = content.bytes();
         struct stat existing;
         if (replace && ::fstatat(folder, name, &existing, AT_SYMLINK_NOFOLLOW) == 0)
             return replaceAsSaveDoes(bytes);
-        if (!writeAll(file.get(), bytes) || ::ftruncate(file.get(), off_t(bytes.size())) != 0 ||
-            ::fsync(file.get()) != 0)
+        // The reservation may have made the file longer than its content.
+        if (::ftruncate(file.get(), off_t(appended)) != 0 || ::fsync(file.get()) != 0)
             return lastSystemError();
         if (tempName.empty())
             return linkUnnamed(bytes, replace);
@@ -115,6 +156,7 @@ private:
     SaveTarget target;
     std::string tempName;
     UniqueFd file;
+    size_t appended = 0;
 };
 
 // Where the file system has no unnamed files, a process that was killed leaves its

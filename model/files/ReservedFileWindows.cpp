@@ -39,19 +39,28 @@ public:
 
     ~WindowsReservedFile() override { dropTemporary(); }
 
-    std::error_code publish(std::string_view bytes, bool replace) override {
+    std::error_code append(std::string_view bytes) override {
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) ||
+            written != bytes.size())
+            return lastSystemError();
+        appended += bytes.size();
+        return {};
+    }
+
+    std::error_code publishAppended(bool replace) override {
         if (replace && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            std::string bytes;
+            if (const std::error_code error = readAppended(bytes))
+                return error;
             dropTemporary();
             std::error_code error;
             writeFileAtomically(path, bytes, &error);
             return error;
         }
-        DWORD written = 0;
         FILE_END_OF_FILE_INFO end{};
-        end.EndOfFile.QuadPart = LONGLONG(bytes.size());
-        if (!WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) ||
-            written != bytes.size() ||
-            !SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end) ||
+        end.EndOfFile.QuadPart = LONGLONG(appended);
+        if (!SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end) ||
             !FlushFileBuffers(file))
             return lastSystemError();
         CloseHandle(file);
@@ -69,6 +78,18 @@ public:
     }
 
 private:
+    // Replacing an existing file as Save does takes the content whole.
+    std::error_code readAppended(std::string& bytes) {
+        bytes.resize(appended);
+        const LARGE_INTEGER start{};
+        DWORD read = 0;
+        if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN) ||
+            (appended &&
+             (!ReadFile(file, bytes.data(), DWORD(appended), &read, nullptr) || read != appended)))
+            return lastSystemError();
+        return {};
+    }
+
     void dropTemporary() {
         if (file != INVALID_HANDLE_VALUE)
             CloseHandle(file);
@@ -82,6 +103,7 @@ private:
     fs::path target;
     fs::path temp;
     HANDLE file;
+    size_t appended = 0;
 };
 
 } // namespace
@@ -98,8 +120,8 @@ std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
                               std::to_wstring(GetCurrentProcessId()) + L"-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path temp = folder / (base + std::to_wstring(attempt));
-        HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_HIDDEN, nullptr);
+        HANDLE file = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS)
             continue;
         if (file == INVALID_HANDLE_VALUE)

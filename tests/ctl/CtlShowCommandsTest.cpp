@@ -5,9 +5,11 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <regex>
 
 #ifdef __linux__
 #include <csignal>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,7 +97,19 @@ TEST_F(CtlShow, RenderWritesAnAnimationOrAPictureAndWarnsOfFlashes) {
     ASSERT_GE(big.size(), 10u);
     EXPECT_EQ(uint8_t(big[6]) | uint8_t(big[7]) << 8, 328); // the width, 164 pixels at scale 1
 
-    // On a terminal it says what it wrote.
+    // On a terminal it says what it wrote and how large it is.
+    const Run toldGif = run({"render", calmFile(), pathOf("told.gif")}, true);
+    EXPECT_EQ(toldGif.status, 0);
+    ASSERT_EQ(toldGif.toolLines().size(), 1u) << toldGif.err;
+    const double kilobytes = double(std::filesystem::file_size(pathOf("told.gif"))) / 1000;
+    char size[32];
+    std::snprintf(size, sizeof size, "%.1f kB", kilobytes);
+    const std::regex wrote("lumastrandctl: wrote " + pathOf("told.gif") + " \\(" + size +
+                           ", ([0-9]+) frames\\)");
+    std::smatch frames;
+    ASSERT_TRUE(std::regex_match(toldGif.toolLines()[0], frames, wrote)) << toldGif.err;
+    EXPECT_GT(std::stoi(frames[1]), 10); // two 1-second fades
+
     const Run told = run({"render", calmFile(), pathOf("show.png")}, true);
     EXPECT_EQ(told.status, 0);
     ASSERT_EQ(told.toolLines().size(), 1u) << told.err;
@@ -138,18 +152,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 #ifdef __linux__
-// A file that cannot take the picture, as on a full disk: the system's reason, no file left.
-TEST_F(CtlShow, APictureThatCannotBeWrittenGivesTheSystemsReason) {
+// Where the picture cannot be written, the system's reason and no file left: a file size limit
+// stands for a full disk, cutting the animation off before its end or part-way through its
+// frames; and a folder the user may not write, tried as an ordinary user where the test runs as
+// root.
+struct UnwritableCase {
+    const char* name;
+    std::vector<std::string> options;
+    rlim_t fileLimit;
+    bool lockedFolder;
+    const char* reason;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CtlShowUnwritable : public CtlShow, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(CtlShowUnwritable, GivesTheSystemsReasonAndLeavesNothing) {
+    const UnwritableCase& c = GetParam();
     const std::string file = calmFile();
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    const std::string out = c.lockedFolder ? pathOf("locked/new.gif") : pathOf("new.gif");
+    ASSERT_TRUE(std::filesystem::create_directory(pathOf("locked")));
+    std::filesystem::permissions(pathOf("locked"), std::filesystem::perms(0555));
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const rlimit small{100, 100};
-        ::setrlimit(RLIMIT_FSIZE, &small);
+        const rlimit limit{c.fileLimit, c.fileLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
         ::signal(SIGXFSZ, SIG_IGN);
-        const Run result = run({"render", file, pathOf("new.gif")});
+        if (c.lockedFolder && ::geteuid() == 0) {
+            const uid_t nobody = 65534;
+            if (::chmod(folder.c_str(), 0755) != 0 || ::chmod(file.c_str(), 0644) != 0 ||
+                ::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+                ::setresuid(nobody, nobody, nobody) != 0)
+                ::_exit(2);
+        }
+        std::vector<std::string> arguments{"render"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.insert(arguments.end(), {file, out});
+        const Run result = run(arguments);
         const std::string said = std::to_string(result.status) + " " + result.err;
         (void)!::write(pipeEnds[1], said.data(), said.size());
         ::_exit(0);
@@ -161,10 +207,20 @@ TEST_F(CtlShow, APictureThatCannotBeWrittenGivesTheSystemsReason) {
         said.append(buffer, size_t(got));
     ::close(pipeEnds[0]);
     ::waitpid(child, nullptr, 0);
-    EXPECT_EQ(said,
-              "5 lumastrandctl: " + pathOf("new.gif") + ": cannot be written: File too large\n");
-    EXPECT_FALSE(std::filesystem::exists(pathOf("new.gif")));
+    EXPECT_EQ(said, "5 lumastrandctl: " + out + ": cannot be written: " + c.reason + "\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_TRUE(std::filesystem::is_empty(pathOf("locked")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ctl, CtlShowUnwritable,
+    ::testing::Values(
+        UnwritableCase{"FullBeforeTheEnd", {}, 100, false, "File too large"},
+        UnwritableCase{"FullPartWay", {"--scale", "16"}, 200000, false, "File too large"},
+        UnwritableCase{"FolderNotWritable", {}, RLIM_INFINITY, true, "Permission denied"}),
+    [](const ::testing::TestParamInfo<UnwritableCase>& info) {
+        return std::string(info.param.name);
+    });
 #endif
 
 TEST_F(CtlShow, ForceReplacesAnExistingPicture) {

@@ -51,6 +51,28 @@ TEST_F(ReservedFileTest, NeverReplacesAFileThatAppearedUnlessAsked) {
     EXPECT_EQ(entries(), 1u);
 }
 
+// Content made piece by piece, longer than the reservation or shorter, as a new file or over
+// an existing one (which then keeps what it is, as Save keeps it).
+TEST_F(ReservedFileTest, PublishesWhatWasAppendedPieceByPiece) {
+    const std::string piece(5000, 'x');
+    for (const size_t reservation : {size_t(0), size_t(4096), size_t(1 << 20)}) {
+        for (const bool existing : {false, true}) {
+            if (existing)
+                writeBytes(folder / "target", "old");
+            std::error_code error;
+            auto reserved = reserveFile(pathOf("target"), reservation, error);
+            ASSERT_TRUE(reserved) << error.message();
+            for (const char end : {'a', 'b', 'c'})
+                ASSERT_FALSE(reserved->append(piece + end));
+            EXPECT_FALSE(reserved->publishAppended(true));
+            EXPECT_EQ(readBytes(folder / "target"), piece + 'a' + piece + 'b' + piece + 'c')
+                << reservation << (existing ? " over a file" : "");
+            EXPECT_EQ(entries(), 1u);
+            fs::remove(folder / "target");
+        }
+    }
+}
+
 #ifndef _WIN32
 // A process killed before it publishes gets no chance to clean up.
 TEST_F(ReservedFileTest, AProcessThatEndsWithoutPublishingLeavesNothing) {

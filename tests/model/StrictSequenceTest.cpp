@@ -117,4 +117,61 @@ TEST(StrictSequence, LenientNotesNameEachGuessedSlot) {
               "line 79: no slot line: slot 75 filled in as black, hold 0, fade 4");
 }
 
+// Slot 09's line (line 13) as given, and every note the lenient read makes of the file: each
+// digit that the editor reads as 0 is counted, those after a NUL byte, where the editor's line
+// ends, included.
+struct LenientCase {
+    const char* name;
+    std::string line;
+    std::vector<std::string> notes;
+};
+
+void PrintTo(const LenientCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LenientNotes : public testing::TestWithParam<LenientCase> {};
+
+TEST_P(LenientNotes, NameEveryDigitReadAsZero) {
+    const std::string text = changed(formatSlotLine(distinctSlotsTable(41), 9), GetParam().line);
+    std::vector<std::string> notes;
+    for (const SequenceProblem& note : lenientReadNotes(text))
+        notes.push_back(note.text());
+    EXPECT_EQ(notes, GetParam().notes);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, LenientNotes,
+    testing::Values(
+        LenientCase{"exact", "slot 09 9 9 - 123456789ABCDEF123456789", {}},
+        LenientCase{"zerosAreDigits", "slot 09 0 0 - 000000000000000000000000", {}},
+        LenientCase{"oneLowerCase",
+                    "slot 09 9 9 - 123456789aBCDEF123456789",
+                    {"line 13: lower-case digit 'a' in the colours, which the editor reads as 0"}},
+        LenientCase{"nulAfterSixColours",
+                    "slot 09 9 9 - 123456\0"
+                    "89ABCDEF123456789"s,
+                    {"line 13: 18 digits read as 0 (columns 21\u201338)"}},
+        LenientCase{"nulKeepsTheZerosAfterIt",
+                    "slot 09 9 9 - 123456\0"
+                    "89ABCDEF123456700"s,
+                    {"line 13: 16 digits read as 0 (columns 21\u201336)"}},
+        LenientCase{"lowerCaseHoldAndColours",
+                    "slot 09 a 9 - 12xx56789ABCDEF123456789",
+                    {"line 13: 3 digits read as 0 (columns 9, 17\u201318)"}},
+        LenientCase{"nulInTheHold",
+                    "slot 09 \0"
+                    " 9 - 123456789ABCDEF123456789"s,
+                    {"line 13: no hold or fade as the editor reads the line: filled in as hold 0, "
+                     "fade 4",
+                     "line 13: 24 digits read as 0 (columns 15\u201338)"}},
+        LenientCase{"shortColours",
+                    "slot 09 9 9 - 123456789ABCDEF12345678",
+                    {"line 13: expected a slot line 'slot 09 H F - ' and 24 digits, found 'slot "
+                     "09 9 9 - 123456789ABCDEF12345678'",
+                     "line 13: 1 digit read as 0 (column 38)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "AnimationFile.h"
 #include "FlashCheck.h"
 #include "FramePlan.h"
 #include "GifAnimation.h"
 #include "GifReader.h"
 #include "LampPicture.h"
+#include "TemporaryFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <numeric>
 
@@ -89,9 +95,10 @@ TEST_P(Animation, PlaysOneRoundAsThePlayerDoesAndLoops) {
     expectFramesFollowThePlayer(show, animation, c.scale, c.speed);
     for (size_t i = 1; i < animation.frames.size(); ++i) {
         if (animation.frames[i].centiseconds < render::LONGEST_FRAME_CS &&
-            animation.frames[i - 1].centiseconds < render::LONGEST_FRAME_CS)
+            animation.frames[i - 1].centiseconds < render::LONGEST_FRAME_CS) {
             EXPECT_NE(animation.frames[i].picture.rgb, animation.frames[i - 1].picture.rgb)
                 << "frame " << i << " repeats the one before";
+        }
     }
 }
 
@@ -151,6 +158,102 @@ TEST(Animation, AStillShowIsOnePicture) {
     const playback::LampSquare square = playback::lampSquare(3, 164, 24, 16, 4);
     EXPECT_EQ(animation.frames[0].picture.at(square.centreX(), square.centreY()),
               playback::lampColour(show.active[1].lamps, 3));
+}
+
+// The bytes of an animation, as a size and a 64-bit FNV-1a hash, as the encoder wrote them when
+// it still built the whole file in memory: streaming the frames must change none of them.
+struct Digest {
+    size_t size;
+    uint64_t hash;
+    bool operator==(const Digest&) const = default;
+};
+
+void PrintTo(const Digest& d, std::ostream* os) {
+    *os << "{" << d.size << ", 0x" << std::hex << d.hash << std::dec << "}";
+}
+
+Digest digestOf(const std::vector<uint8_t>& bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const uint8_t byte : bytes)
+        hash = (hash ^ byte) * 1099511628211ull;
+    return {bytes.size(), hash};
+}
+
+struct GoldenCase {
+    const char* name;
+    std::vector<Timing> timings;
+    int scale, speed;
+    Digest digest;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GoldenAnimation : public ::testing::TestWithParam<GoldenCase> {};
+
+std::vector<uint8_t> contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// In memory and streamed to a file frame by frame, with the frames told as they go.
+TEST_P(GoldenAnimation, HasTheBytesItAlwaysHad) {
+    const GoldenCase& c = GetParam();
+    const playback::Show show = showOf(c.timings);
+    EXPECT_EQ(digestOf(render::gifAnimation(show, {c.scale, c.speed})), c.digest);
+
+    const TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "show.gif";
+    std::vector<size_t> told;
+    const render::EncodedAnimation written = render::writeGifAnimation(
+        path.string(), show, {c.scale, c.speed}, false, [&](size_t done, size_t total) {
+            told.push_back(done);
+            EXPECT_EQ(total, render::animationFrames(show, c.speed).size());
+        });
+    ASSERT_FALSE(written.error) << written.error.message();
+    EXPECT_EQ(digestOf(contents(path)), c.digest);
+    EXPECT_EQ(written.bytes, c.digest.size);
+    EXPECT_EQ(written.frames, render::animationFrames(show, c.speed).size());
+    std::vector<size_t> everyFrame(written.frames);
+    std::iota(everyFrame.begin(), everyFrame.end(), 1);
+    EXPECT_EQ(told, everyFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shows, GoldenAnimation,
+    ::testing::Values(
+        GoldenCase{"FadesAndHolds",
+                   {{2, 4}, {0, 1}, {1, 0}, {0, 0}, {3, 2}},
+                   1,
+                   1,
+                   {17885, 0x71d6cabf65babc9eull}},
+        GoldenCase{"FadesAndHoldsScaled",
+                   {{2, 4}, {0, 1}, {1, 0}, {0, 0}, {3, 2}},
+                   4,
+                   1,
+                   {79277, 0xb0c5dd3866d8b974ull}},
+        GoldenCase{"TenTimesFaster",
+                   {{2, 4}, {0, 1}, {1, 0}, {3, 2}},
+                   2,
+                   10,
+                   {8687, 0x5d771d8dc11affbbull}},
+        GoldenCase{"LongFadeAndHold", {{15, 15}, {1, 0}}, 2, 1, {249725, 0x490fe4dfb6d79057ull}},
+        GoldenCase{"Still", {{0, 0}, {0, 0}}, 16, 1, {11572, 0x8bd9d24c60516afdull}}),
+    [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+
+// Without leave to replace, a file that is there stays as it was; with it, it is replaced.
+TEST(AnimationFile, ReplacesAnExistingFileOnlyWhenTold) {
+    const TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "taken.gif";
+    std::ofstream(path) << "mine";
+    const playback::Show show = showOf({{2, 4}, {1, 3}});
+    EXPECT_EQ(render::writeGifAnimation(path.string(), show, {}, false).error,
+              std::errc::file_exists);
+    EXPECT_EQ(contents(path), std::vector<uint8_t>({'m', 'i', 'n', 'e'}));
+    EXPECT_FALSE(render::writeGifAnimation(path.string(), show, {}, true).error);
+    EXPECT_EQ(contents(path), render::gifAnimation(show, {}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 TEST(Animation, EqualNeighboursAreOneFrame) {

@@ -4,6 +4,7 @@
 #include "PreviewWindow.h"
 #include "Sequencetable.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -12,13 +13,25 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
 using std::chrono::milliseconds;
+
+// The fixture's show made to flash: white and blue 0.1 s each, five blinks a second.
+void makeFlashing(SequenceTable& table) {
+    for (unsigned led = 0; led < CELL_COUNT; ++led)
+        table.setColor(0, led, 15, 15, 15);
+    table.setHold(0, 1);
+    table.setFade(0, 0);
+    table.setHold(1, 1);
+    table.setFade(1, 0);
+}
 
 // The preview of a fresh window's sequence on a clock the test moves: slot 0 fades to red over
 // 1 s and holds it 1 s, slot 1 is blue at once, held 1 s.
@@ -176,13 +189,7 @@ TEST_F(PreviewFixture, NoTimerWhileHiddenAndAWarningWhileItMayFlash) {
     preview->show();
     EXPECT_TRUE(preview->frameTimer().isActive());
 
-    // White and blue 0.1 s each: five blinks a second.
-    for (unsigned led = 0; led < CELL_COUNT; ++led)
-        sequenceTable.setColor(0, led, 15, 15, 15);
-    sequenceTable.setHold(0, 1);
-    sequenceTable.setFade(0, 0);
-    sequenceTable.setHold(1, 1);
-    sequenceTable.setFade(1, 0);
+    makeFlashing(sequenceTable);
     preview->sequenceChanged();
     EXPECT_FALSE(preview->warningLabel()->isHidden());
     EXPECT_TRUE(preview->warningLabel()->text().contains(QString("slots 0\u20131")))
@@ -219,12 +226,7 @@ TEST_F(PreviewFixture, TheWarningComingAndGoingOverlapsNothing) {
     };
     expectNothingOverlaps("without the warning");
 
-    for (unsigned led = 0; led < CELL_COUNT; ++led)
-        sequenceTable.setColor(0, led, 15, 15, 15);
-    sequenceTable.setHold(0, 1);
-    sequenceTable.setFade(0, 0);
-    sequenceTable.setHold(1, 1);
-    sequenceTable.setFade(1, 0);
+    makeFlashing(sequenceTable);
     preview->sequenceChanged();
     ASSERT_FALSE(preview->warningLabel()->isHidden());
     expectNothingOverlaps("with the warning");
@@ -236,19 +238,70 @@ TEST_F(PreviewFixture, TheWarningComingAndGoingOverlapsNothing) {
     expectNothingOverlaps("after the warning went");
 }
 
+struct BoxSeen {
+    bool shown = false;
+    QString text, informativeText;
+};
+
+// Exports as the menu does once a file is chosen, answering the box that comes up.
+BoxSeen exportTo(TForm1& form, const std::string& path) {
+    BoxSeen seen;
+    QTimer closer; // owned here, so that it cannot fire after this function
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = {true, box->text(), box->informativeText()};
+            box->accept();
+        }
+    });
+    closer.start(0);
+    form.exportAnimationTo(path);
+    return seen;
+}
+
 TEST_F(PreviewFixture, ExportsTheRoundAsAGif) {
     const QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const std::string folder = scratch.path().toStdString() + "/";
     const std::string path = folder + "preview-export.gif";
-    ASSERT_TRUE(form->exportAnimation(path));
+    EXPECT_FALSE(exportTo(*form, path).shown); // a steady show: no warning
     FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     char magic[6] = {};
     EXPECT_EQ(std::fread(magic, 1, 6, file), 6u);
     std::fclose(file);
     EXPECT_EQ(std::string(magic, 6), "GIF89a");
-    EXPECT_FALSE(form->exportAnimation(folder + "no-such-folder/x.gif"));
+}
+
+// A file that cannot be written: the box names it as the system shows paths and says why.
+TEST_F(PreviewFixture, AFailedExportSaysWhy) {
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const std::string folder = scratch.path().toStdString() + "/";
+    ASSERT_TRUE(QFile(QString::fromStdString(folder + "plain")).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder + "folder.gif")));
+    std::vector<std::pair<std::string, QString>> cases = {
+        {folder + "no-such-folder/x.gif", "No such file or directory"},
+    };
+#ifndef _WIN32
+    // The reasons as POSIX systems give them; a device is never replaced by a file, nor
+    // written into as one.
+    cases.push_back({folder + "plain/x.gif", "Not a directory"});
+    cases.push_back({folder + "folder.gif", "Is a directory"});
+    if (QFile::exists("/dev/full"))
+        cases.push_back({"/dev/full", "Invalid argument"});
+#endif
+    for (const auto& [path, reason] : cases) {
+        const BoxSeen seen = exportTo(*form, path);
+        ASSERT_TRUE(seen.shown) << path;
+        EXPECT_EQ(seen.text, "Error saving file " +
+                                 QDir::toNativeSeparators(QString::fromStdString(path)) + "!");
+        EXPECT_EQ(seen.informativeText,
+                  QDir::toNativeSeparators(QString::fromStdString(path)) + ": " + reason);
+    }
+    EXPECT_EQ(
+        QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        (QStringList{"folder.gif", "plain"}));
 }
 
 // Export Animation starts in the sequence file's folder with its name as a GIF; when that folder
@@ -292,11 +345,7 @@ TEST_F(PreviewFixture, ExportStartsBesideTheFileWithItsName) {
 // The export warns of flashing as render does, and says nothing of a steady show.
 TEST_F(PreviewFixture, ExportWarnsOfFlashing) {
     EXPECT_TRUE(form->animationFlashWarning().isEmpty());
-    for (unsigned led = 0; led < CELL_COUNT; ++led)
-        sequenceTable.setColor(0, led, 15, 15, 15);
-    sequenceTable.setHold(0, 1);
-    sequenceTable.setFade(0, 0);
-    sequenceTable.setHold(1, 1);
+    makeFlashing(sequenceTable);
     const QString warning = form->animationFlashWarning();
     EXPECT_TRUE(warning.contains(QString("slots 0\u20131"))) << warning.toStdString();
     EXPECT_TRUE(warning.contains("estimate")) << warning.toStdString();
