@@ -533,9 +533,10 @@ TEST_F(DeviceCommandsTest, PreviewIsSkippedWhileTheLightIsBusy) {
         ASSERT_EQ(otherProgram.connect(), 1);
         const LightHold held(otherProgram, std::chrono::milliseconds(0));
         ASSERT_TRUE(held.held());
-        const auto start = std::chrono::steady_clock::now();
+        // Were the preview to wait as the buttons do, this test would hang until its time limit:
+        // the holder lets go only after the preview returns.
+        form->busyLightWait = std::chrono::hours(1);
         EXPECT_EQ(form->previewSlot(0).outcome, CommandOutcome::busy);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         EXPECT_TRUE(previews().empty());
     }
     EXPECT_EQ(form->previewSlot(0).outcome, CommandOutcome::replied);
