@@ -1,6 +1,5 @@
 #include "CommandSupport.h"
 
-#include "AtomicFile.h"
 #include "SequenceText.h"
 #include "Utf8Path.h"
 
@@ -60,10 +59,8 @@ int reserveSequenceFile(const std::string& name, bool force, Console& console,
         return report(console, EXIT_FILE_ERROR, name + ": is a folder");
     if (typeAt(name) != fs::file_type::not_found && !force)
         return report(console, EXIT_FILE_ERROR, alreadyExists(name));
-    if (const std::error_code refused = whyNotReplaceable(name))
-        return report(console, EXIT_FILE_ERROR, name + ": cannot be written: " + refused.message());
     std::error_code error;
-    reserved = reserveFile(name, largestSequenceFileSize(), error);
+    reserved = reserveReplaceableFile(name, largestSequenceFileSize(), error);
     if (!reserved)
         return report(console, EXIT_FILE_ERROR, name + ": cannot be written: " + error.message());
     return EXIT_DONE;

@@ -1,5 +1,4 @@
 #include "AnimationFile.h"
-#include "AtomicFile.h"
 #include "CommandSupport.h"
 #include "FlashCheck.h"
 #include "Json.h"
@@ -94,10 +93,8 @@ RenderedFile renderAnimation(const std::string& out, const playback::Show& show,
 
 // The place is made sure of before the drawing.
 RenderedFile renderTable(const std::string& out, const SequenceTable& table, bool replace) {
-    std::error_code error = whyNotReplaceable(out);
-    std::unique_ptr<ReservedFile> reserved;
-    if (!error)
-        reserved = reserveFile(out, 0, error);
+    std::error_code error;
+    const std::unique_ptr<ReservedFile> reserved = reserveReplaceableFile(out, 0, error);
     if (!reserved)
         return {error};
     const std::vector<uint8_t> bytes = render::pngBytes(render::showPicture(table));

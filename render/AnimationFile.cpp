@@ -1,6 +1,5 @@
 #include "AnimationFile.h"
 
-#include "AtomicFile.h"
 #include "ReservedFile.h"
 
 #include <memory>
@@ -17,10 +16,8 @@ constexpr size_t WRITE_PIECE = 64 * 1024;
 EncodedAnimation writeGifAnimation(const std::string& path, const playback::Show& show,
                                    const AnimationOptions& options, bool replace,
                                    const FrameProgress& progress) {
-    std::error_code error = whyNotReplaceable(path);
-    std::unique_ptr<ReservedFile> file;
-    if (!error)
-        file = reserveFile(path, 0, error);
+    std::error_code error;
+    const std::unique_ptr<ReservedFile> file = reserveReplaceableFile(path, 0, error);
     if (!file)
         return {error};
 

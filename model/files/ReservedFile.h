@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,3 +38,11 @@ public:
 // reserved.
 std::unique_ptr<ReservedFile> reserveFile(const std::string& path, size_t size,
                                           std::error_code& error);
+
+// As reserveFile, once it is sure that a file already at `path` could be replaced by the user
+// running the program (see whyNotReplaceable): a refusal then comes before any work is done.
+inline std::unique_ptr<ReservedFile> reserveReplaceableFile(const std::string& path, size_t size,
+                                                            std::error_code& error) {
+    error = whyNotReplaceable(path);
+    return error ? nullptr : reserveFile(path, size, error);
+}
