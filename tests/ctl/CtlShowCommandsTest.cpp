@@ -106,8 +106,9 @@ TEST_F(CtlShow, RenderWritesAnAnimationOrAPictureAndWarnsOfFlashes) {
     std::snprintf(size, sizeof size, "%.1f kB", kilobytes);
     const std::regex wrote("lumastrandctl: wrote " + pathOf("told.gif") + " \\(" + size +
                            ", ([0-9]+) frames\\)");
+    const std::string line = toldGif.toolLines()[0]; // the match points into it
     std::smatch frames;
-    ASSERT_TRUE(std::regex_match(toldGif.toolLines()[0], frames, wrote)) << toldGif.err;
+    ASSERT_TRUE(std::regex_match(line, frames, wrote)) << toldGif.err;
     EXPECT_GT(std::stoi(frames[1]), 10); // two 1-second fades
 
     const Run told = run({"render", calmFile(), pathOf("show.png")}, true);
