@@ -5,7 +5,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <regex>
 
 #ifdef __linux__
 #include <csignal>
@@ -104,12 +103,17 @@ TEST_F(CtlShow, RenderWritesAnAnimationOrAPictureAndWarnsOfFlashes) {
     const double kilobytes = double(std::filesystem::file_size(pathOf("told.gif"))) / 1000;
     char size[32];
     std::snprintf(size, sizeof size, "%.1f kB", kilobytes);
-    const std::regex wrote("lumastrandctl: wrote " + pathOf("told.gif") + " \\(" + size +
-                           ", ([0-9]+) frames\\)");
-    const std::string line = toldGif.toolLines()[0]; // the match points into it
-    std::smatch frames;
-    ASSERT_TRUE(std::regex_match(line, frames, wrote)) << toldGif.err;
-    EXPECT_GT(std::stoi(frames[1]), 10); // two 1-second fades
+    // "wrote PATH (SIZE, N frames)"; the path is taken as it is, Windows' backslashes included.
+    const std::string line = toldGif.toolLines()[0];
+    const std::string before = "lumastrandctl: wrote " + pathOf("told.gif") + " (" + size + ", ";
+    const std::string after = " frames)";
+    ASSERT_EQ(line.rfind(before, 0), 0u) << line;
+    ASSERT_GT(line.size(), before.size() + after.size()) << line;
+    ASSERT_EQ(line.substr(line.size() - after.size()), after) << line;
+    const std::string frames =
+        line.substr(before.size(), line.size() - before.size() - after.size());
+    ASSERT_EQ(frames.find_first_not_of("0123456789"), std::string::npos) << line;
+    EXPECT_GT(std::stoi(frames), 10); // two 1-second fades
 
     const Run told = run({"render", calmFile(), pathOf("show.png")}, true);
     EXPECT_EQ(told.status, 0);
